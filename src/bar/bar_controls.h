@@ -1,0 +1,29 @@
+#pragma once
+
+#include "bar/bar_layout.h"
+#include "dialogset/dialog_set.h"
+
+#include <array>
+
+class QWidget;
+
+namespace halvenrow {
+
+class FrameControl;
+class itButton;
+
+// The ten frames and ten picture buttons that every bar window holds, directly on the window,
+// every button in front of every frame.
+struct BarControls {
+    std::array<FrameControl*, 10> frames{};
+    BarButtons buttons{};
+
+    // Creates Frame1 … Frame10, then itButton1 … itButton10, on window.
+    static BarControls create(QWidget* window);
+};
+
+// Applies a layout: the frames' heights, widths, tops and lefts, then the buttons' in four
+// passes of the same order.
+void applyBarGeometry(const BarGeometry& geometry, const BarControls& controls);
+
+} // namespace halvenrow

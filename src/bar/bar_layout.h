@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/orientation.h"
+#include "common/twip_rect.h"
+
+#include <array>
+#include <cstdint>
+
+namespace halvenrow {
+
+// Where the ten frames and the ten buttons of a bar go, in twips. Slot 0 is Frame1/itButton1.
+struct BarGeometry {
+    std::array<TwipRect, 10> frames;
+    std::array<TwipRect, 10> buttons;
+};
+
+// Lays out a bar of the given outer size for buttonCount (ButSum) buttons: the frames fill the
+// window along the bar and overlap their neighbours by 100 twips; every button lies 100 twips
+// inside its frame. Values are returned as computed, so a size may be negative for a very small
+// window. A count of 0 gives all-zero rectangles.
+BarGeometry layoutBar(Orientation o, float width, float height, int16_t buttonCount);
+
+} // namespace halvenrow

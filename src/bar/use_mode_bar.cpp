@@ -1,0 +1,144 @@
+#include "bar/use_mode_bar.h"
+
+#include "bar/bar_layout.h"
+#include "bar/it_button.h"
+#include "common/failure_notices.h"
+#include "common/key_preview.h"
+#include "common/module_context.h"
+#include "shell/settings.h"
+
+namespace halvenrow {
+
+const UseModeBarTraits kHorizontalUseModeBar{
+    QStringLiteral("DialogHorA"),
+    QStringLiteral("Korvane: Πινακάς Επίγουσας Ανάγκης"),
+    9180,
+    1815,
+    QStringLiteral("DialogHorSize"),
+    Orientation::Horizontal,
+    QStringLiteral("DialogHorR"),
+    QStringLiteral("DialogHorC"),
+    QStringLiteral("SelectBarHor"),
+};
+
+const UseModeBarTraits kVerticalUseModeBar{
+    QStringLiteral("DialogVerA"),
+    QStringLiteral("Korvane: Πίνακας Διαλόγου"),
+    1965,
+    8865,
+    QStringLiteral("DialogVerSize"),
+    Orientation::Vertical,
+    QStringLiteral("DialogVerR"),
+    QStringLiteral("DialogVerC"),
+    QStringLiteral("SelectBarVer"),
+};
+
+UseModeBar::UseModeBar(const UseModeBarTraits& traits)
+    : Window(traits.name)
+    , m_traits(traits)
+{
+}
+
+QWidget* UseModeBar::createWidget()
+{
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->setWindowTitle(m_traits.caption);
+    m_controls = BarControls::create(window);
+    for (std::size_t i = 0; i < m_controls.buttons.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        connect(m_controls.buttons.at(i), &itButton::clicked, this,
+                [this, k] { runHandler(QStringLiteral("press"), [this, k] { press(k); }); });
+    }
+    new KeyPreview(window, [this](const KeyStroke& key) {
+        runHandler(QStringLiteral("key"), [this, &key] { handleKey(key); });
+    });
+    setDesignOuterSize(m_traits.designWidth, m_traits.designHeight);
+    return window;
+}
+
+void UseModeBar::onLoad()
+{
+    LoadWindowGeometry(*this, m_traits.geometrySection);
+    ButSum = 10;
+    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum), m_controls);
+    MyOpen();
+}
+
+void UseModeBar::MyOpen()
+{
+    load();
+    openDialogSet(DialogSetVariant::UseMode, m_controls.buttons);
+}
+
+void UseModeBar::MyLabelVis()
+{
+    setCaptionLayouts(0);
+}
+
+void UseModeBar::MyLabelNonVis()
+{
+    setCaptionLayouts(5);
+}
+
+itButton* UseModeBar::button(int k)
+{
+    load();
+    return m_controls.buttons.at(static_cast<std::size_t>(k - 1));
+}
+
+void UseModeBar::setCaptionLayouts(int16_t layout)
+{
+    load();
+    for (itButton* button : m_controls.buttons) {
+        button->setCaptionLayout(layout);
+    }
+}
+
+void UseModeBar::press(int k)
+{
+    if (m_publisher == nullptr) {
+        m_publisher = std::make_unique<Publisher>();
+    }
+    m_publisher->Publish(button(k)->Text());
+}
+
+bool UseModeBar::showWindow(const QString& name)
+{
+    Window* window = windowRegistry().find(name);
+    if (window == nullptr) {
+        return false;
+    }
+    window->show();
+    return true;
+}
+
+void UseModeBar::handleKey(const KeyStroke& key)
+{
+    if (key == KeyStroke{vk::R, shift::Shift + shift::Ctrl}) {
+        if (showWindow(m_traits.resizeWindow)) {
+            unload();
+        }
+        return;
+    }
+    if (key == KeyStroke{vk::C, shift::Ctrl}) {
+        if (showWindow(m_traits.constructionWindow)) {
+            showWindow(m_traits.languageWindow);
+            unload();
+        }
+        return;
+    }
+    if (key == KeyStroke{vk::L, shift::Ctrl}) {
+        MyLabelVis();
+        return;
+    }
+    if (key == KeyStroke{vk::L, shift::Shift + shift::Ctrl}) {
+        MyLabelNonVis();
+        return;
+    }
+    if (key.keyCode == vk::Escape) {
+        unload();
+        showWindow(QStringLiteral("Config"));
+    }
+}
+
+} // namespace halvenrow

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace halvenrow {
+
+// Failures that reach a window's event handler are shown here: a notice that takes no focus and
+// blocks nothing, since a modal box would stop a switch user who cannot dismiss it. One notice
+// per kind of failure until it is dismissed, so a failing timer cannot flood the screen.
+class FailureNotices : public QObject {
+    Q_OBJECT
+
+public:
+    FailureNotices();
+    ~FailureNotices() override;
+
+    void report(const QString& kind, const QString& message);
+    // Notices shown and not yet dismissed, by kind.
+    QStringList openKinds() const;
+    QString messageOf(const QString& kind) const;
+    void dismiss(const QString& kind);
+
+signals:
+    void reported(const QString& kind, const QString& message);
+
+private:
+    QHash<QString, QPointer<QWidget>> m_open;
+};
+
+// Runs an event handler and catches what it throws at the handler's edge, reporting it under
+// kind. Returns false when the handler failed.
+bool runHandler(const QString& kind, const std::function<void()>& handler);
+
+} // namespace halvenrow

@@ -1,0 +1,66 @@
+#include "common/module_context.h"
+
+#include "common/failure_notices.h"
+
+#include <halvenrow/error.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace halvenrow {
+
+namespace {
+ModuleContext* g_current = nullptr;
+}
+
+ModuleContext::ModuleContext()
+    : m_notices(std::make_unique<FailureNotices>())
+{
+    if (g_current != nullptr) {
+        throw Error(QStringLiteral("The component is already loaded."));
+    }
+    g_current = this;
+}
+
+ModuleContext::~ModuleContext()
+{
+    // Controls unloaded from inside their own handlers are still waiting to be deleted.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void ModuleContext::release()
+{
+    g_current = nullptr;
+}
+
+FailureNotices& ModuleContext::notices()
+{
+    return *m_notices;
+}
+
+ModuleContext& moduleContext()
+{
+    if (g_current == nullptr) {
+        throw Error(QStringLiteral("The component is not loaded."));
+    }
+    return *g_current;
+}
+
+ModuleState& moduleState()
+{
+    return moduleContext().state;
+}
+
+WindowRegistry& windowRegistry()
+{
+    return moduleContext().windows;
+}
+
+HostComponents& hostComponents()
+{
+    return moduleContext().hostComponents;
+}
+
+} // namespace halvenrow

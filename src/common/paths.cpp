@@ -1,0 +1,92 @@
+#include "common/paths.h"
+
+#include "common/module_context.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace halvenrow {
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+// Appends one component to a native path, with one separator between them.
+QString joined(const QString& folder, const QString& component)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/')) {
+        return folder + component;
+    }
+    return folder + u'/' + component;
+}
+
+// The entry of folder whose name equals component ignoring case; the first by name when several
+// do. Empty when none does.
+QString caseInsensitiveMatch(const QString& folder, const QString& component)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(component, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString nativePath(const QString& componentPath, const QString& baseDirectory)
+{
+    // The base is kept verbatim only when the relative part starts right after it.
+    const bool underBase = !baseDirectory.isEmpty() && componentPath.startsWith(baseDirectory) &&
+                           (componentPath.size() == baseDirectory.size() ||
+                            baseDirectory.endsWith(u'/') ||
+                            isSeparator(componentPath.at(baseDirectory.size())));
+    QString root = underBase ? baseDirectory : QString();
+    const QString rest = underBase ? componentPath.mid(baseDirectory.size()) : componentPath;
+    if (root.isEmpty() && !rest.isEmpty() && isSeparator(rest.front())) {
+        root = QStringLiteral("/");
+    }
+
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const QStringList components = rest.split(separators, Qt::SkipEmptyParts);
+
+    QString exact = root;
+    for (const QString& component : components) {
+        exact = joined(exact, component);
+    }
+    if (components.isEmpty() || QFileInfo::exists(exact)) {
+        return exact;
+    }
+
+    // Once a folder is missing nothing below it can match: the rest is kept as written.
+    QString path = root;
+    bool found = true;
+    for (const QString& component : components) {
+        QString name = component;
+        if (found && !QFileInfo::exists(joined(path, component))) {
+            const QString match = caseInsensitiveMatch(path, component);
+            found = !match.isEmpty();
+            if (found) {
+                name = match;
+            }
+        }
+        path = joined(path, name);
+    }
+    return path;
+}
+
+QString nativePath(const QString& componentPath)
+{
+    return nativePath(componentPath, moduleState().BaseDirectory);
+}
+
+} // namespace halvenrow

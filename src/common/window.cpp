@@ -1,0 +1,227 @@
+#include "common/window.h"
+
+#include "common/units.h"
+
+#include <QEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace halvenrow {
+
+Window::Window(QString name)
+    : m_name(std::move(name))
+{
+}
+
+Window::~Window()
+{
+    delete m_widget.data();
+}
+
+bool Window::isVisible() const
+{
+    return m_widget != nullptr && m_widget->isVisible();
+}
+
+void Window::load()
+{
+    if (isLoaded() || m_loading) {
+        return;
+    }
+    m_loading = true;
+    m_widget = createWidget();
+    m_widget->setObjectName(m_name);
+    m_widget->installEventFilter(this);
+    m_positionSet = false;
+    try {
+        onLoad();
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    m_loading = false;
+    applyGeometry();
+    emit loaded();
+}
+
+void Window::show()
+{
+    load();
+    if (m_widget == nullptr) {
+        return; // the load handler unloaded the window again
+    }
+    m_widget->show();
+    applyGeometry();
+}
+
+void Window::hide()
+{
+    widget()->hide();
+}
+
+void Window::unload()
+{
+    if (!isLoaded()) {
+        return;
+    }
+    onUnload();
+    QWidget* widget = m_widget.data();
+    m_widget = nullptr;
+    if (widget != nullptr) {
+        widget->removeEventFilter(this);
+        widget->hide();
+        // May be running inside one of its own handlers: delete when control returns.
+        widget->deleteLater();
+    }
+    emit unloaded();
+}
+
+QWidget* Window::widget()
+{
+    load();
+    return m_widget.data();
+}
+
+float Window::Left()
+{
+    load();
+    return m_left;
+}
+
+float Window::Top()
+{
+    load();
+    return m_top;
+}
+
+float Window::Width()
+{
+    load();
+    return m_width;
+}
+
+float Window::Height()
+{
+    load();
+    return m_height;
+}
+
+void Window::setLeft(float twips)
+{
+    load();
+    m_left = twips;
+    m_positionSet = true;
+    applyGeometry();
+}
+
+void Window::setTop(float twips)
+{
+    load();
+    m_top = twips;
+    m_positionSet = true;
+    applyGeometry();
+}
+
+void Window::setWidth(float twips)
+{
+    load();
+    m_width = twips;
+    applyGeometry();
+}
+
+void Window::setHeight(float twips)
+{
+    load();
+    m_height = twips;
+    applyGeometry();
+}
+
+void Window::setDesignClientSize(float widthTwips, float heightTwips)
+{
+    const QMargins margins = frameMargins();
+    m_width = widthTwips + pixelsToTwipsX(margins.left() + margins.right());
+    m_height = heightTwips + pixelsToTwipsY(margins.top() + margins.bottom());
+    applyGeometry();
+}
+
+void Window::setDesignOuterSize(float widthTwips, float heightTwips)
+{
+    m_width = widthTwips;
+    m_height = heightTwips;
+    applyGeometry();
+}
+
+QMargins Window::frameMargins() const
+{
+    if (m_widget == nullptr || m_widget->windowHandle() == nullptr) {
+        return {};
+    }
+    return m_widget->windowHandle()->frameMargins();
+}
+
+void Window::applyGeometry()
+{
+    if (m_widget == nullptr || m_loading) {
+        return;
+    }
+    const QMargins margins = frameMargins();
+    const int outerWidth = twipSizeToPixelsX(m_width);
+    const int outerHeight = twipSizeToPixelsY(m_height);
+    const int clientWidth = std::max(0, outerWidth - margins.left() - margins.right());
+    const int clientHeight = std::max(0, outerHeight - margins.top() - margins.bottom());
+    m_applying = true;
+    if (m_positionSet) {
+        m_widget->move(twipsToPixelsX(m_left), twipsToPixelsY(m_top));
+    }
+    m_widget->resize(clientWidth, clientHeight);
+    m_applying = false;
+    const QPoint position = m_positionSet
+                                ? QPoint(twipsToPixelsX(m_left), twipsToPixelsY(m_top))
+                                : m_widget->frameGeometry().topLeft();
+    m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
+}
+
+void Window::takeGeometryFromSystem()
+{
+    const QMargins margins = frameMargins();
+    const QRect client = m_widget->geometry();
+    const QRect frame(client.x() - margins.left(), client.y() - margins.top(),
+                      client.width() + margins.left() + margins.right(),
+                      client.height() + margins.top() + margins.bottom());
+    bool changed = false;
+    // Only what the window system really changed replaces our twips: a rectangle that merely
+    // went through pixel rounding keeps its exact value.
+    if (frame.topLeft() != m_appliedFrame.topLeft()) {
+        m_left = pixelsToTwipsX(frame.x());
+        m_top = pixelsToTwipsY(frame.y());
+        m_positionSet = true;
+        changed = true;
+    }
+    if (frame.size() != m_appliedFrame.size()) {
+        m_width = pixelsToTwipsX(frame.width());
+        m_height = pixelsToTwipsY(frame.height());
+        changed = true;
+    }
+    m_appliedFrame = frame;
+    if (changed) {
+        onGeometryChangedBySystem();
+    }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget && event->type() == QEvent::Close) {
+        // The person closed the window with its close box: that is its unload.
+        unload();
+        return false;
+    }
+    if (watched == m_widget && !m_applying && !m_loading &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_widget->isVisible()) {
+        takeGeometryFromSystem();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace halvenrow

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace halvenrow {
+
+// One window of the component. The object lives as long as the component and holds the
+// window's public variables; its widget (the controls) exists only while the window is loaded.
+// Calling a public operation or touching a control loads the window; reading a public variable
+// does not. Geometry is the outer rectangle in twips, kept as float so that a rectangle restored
+// and saved again comes back to the twip.
+class Window : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Window(QString name);
+    ~Window() override;
+
+    const QString& name() const { return m_name; }
+    bool isLoaded() const { return m_widget != nullptr; }
+    // Visible on screen; never loads.
+    bool isVisible() const;
+
+    // Creates the widget and runs the load handler; nothing when already loaded.
+    void load();
+    // Loads if needed, then shows non-modally.
+    void show();
+    // Hides; loads first, since it refers to the window.
+    void hide();
+    // Runs the unload handler and destroys the controls; nothing when not loaded. Safe from
+    // inside one of the window's own event handlers: the widget is hidden at once and deleted
+    // when control returns to the event loop, and a load right after gives fresh controls.
+    void unload();
+
+    // The window's widget; loads the window.
+    QWidget* widget();
+
+    // Outer rectangle in twips; each loads the window.
+    float Left();
+    float Top();
+    float Width();
+    float Height();
+    void setLeft(float twips);
+    void setTop(float twips);
+    void setWidth(float twips);
+    void setHeight(float twips);
+
+    // A control by object name; loads the window. Nullptr when there is none of that type.
+    template <class T> T* control(const QString& objectName)
+    {
+        return widget()->findChild<T*>(objectName);
+    }
+
+signals:
+    // After the load handler ran, and after the unload handler ran.
+    void loaded();
+    void unloaded();
+
+protected:
+    // Builds the top-level widget with its controls in their design state. The Window owns it.
+    virtual QWidget* createWidget() = 0;
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+    // The window system moved or resized the window (outer geometry already taken over).
+    virtual void onGeometryChangedBySystem() {}
+
+    // Sets the design size as an inner (client) area; the outer size adds the frame.
+    void setDesignClientSize(float widthTwips, float heightTwips);
+    // Sets the design size as the outer size (borderless windows, where both are the same).
+    void setDesignOuterSize(float widthTwips, float heightTwips);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyGeometry();
+    QMargins frameMargins() const;
+    void takeGeometryFromSystem();
+
+    QString m_name;
+    QPointer<QWidget> m_widget;
+    bool m_loading = false;
+    bool m_applying = false;
+    bool m_positionSet = false;
+    float m_left = 0;
+    float m_top = 0;
+    float m_width = 0;
+    float m_height = 0;
+    QRect m_appliedFrame; // what we last gave the window system, in pixels
+};
+
+} // namespace halvenrow

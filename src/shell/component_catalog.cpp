@@ -1,0 +1,68 @@
+#include "shell/component_catalog.h"
+
+#include "bar/use_mode_bar.h"
+#include "common/window_registry.h"
+#include "shell/config_form.h"
+#include "shell/file_system_object.h"
+#include "shell/ini_editor.h"
+
+#include <halvenrow/activate.h>
+#include <halvenrow/component.h>
+#include <halvenrow/host_components.h>
+#include <halvenrow/publisher.h>
+
+#include <array>
+#include <functional>
+
+namespace halvenrow {
+
+namespace {
+
+template <class Component> HostComponents::Factory newEveryTime()
+{
+    return [] { return std::make_unique<Component>(); };
+}
+
+struct PublicClass {
+    const char* name;
+    std::unique_ptr<ComponentObject> (*create)();
+};
+
+template <class Class> std::unique_ptr<ComponentObject> construct()
+{
+    return std::make_unique<Class>();
+}
+
+const std::array<PublicClass, 2> kPublicClasses{{
+    {"Halvenrow.Activate", &construct<Activate>},
+    {"Halvenrow.Publisher", &construct<Publisher>},
+}};
+
+} // namespace
+
+void registerOwnHostComponents(HostComponents& components)
+{
+    components.registerFactory(kIniComponent, newEveryTime<IniEditorComponent>());
+    components.registerFactory(kFileSystemComponent, newEveryTime<FileSystemService>());
+}
+
+void registerWindows(WindowRegistry& windows)
+{
+    windows.registerFactory(QStringLiteral("Config"), [] { return std::make_unique<ConfigForm>(); });
+    windows.registerFactory(kHorizontalUseModeBar.name,
+                            [] { return std::make_unique<UseModeBar>(kHorizontalUseModeBar); });
+    windows.registerFactory(kVerticalUseModeBar.name,
+                            [] { return std::make_unique<UseModeBar>(kVerticalUseModeBar); });
+}
+
+std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName)
+{
+    for (const PublicClass& publicClass : kPublicClasses) {
+        if (qualifiedName == QLatin1String(publicClass.name)) {
+            return publicClass.create();
+        }
+    }
+    throw Error(QStringLiteral("The component has no class \"%1\".").arg(qualifiedName));
+}
+
+} // namespace halvenrow

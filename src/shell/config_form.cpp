@@ -1,0 +1,104 @@
+#include "shell/config_form.h"
+
+#include "common/failure_notices.h"
+#include "common/module_context.h"
+#include "common/twip_rect.h"
+#include "common/units.h"
+#include "shell/settings.h"
+
+#include <halvenrow/host.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace halvenrow {
+
+namespace {
+
+const QString kSection = QStringLiteral("ConfigFormSize");
+
+void place(QWidget* control, const TwipRect& rect)
+{
+    control->setGeometry(twipsToPixelsX(rect.left), twipsToPixelsY(rect.top),
+                         twipSizeToPixelsX(rect.width), twipSizeToPixelsY(rect.height));
+}
+
+template <class Control>
+Control* makeControl(QWidget* window, const char* name, const QString& caption,
+                     const TwipRect& rect)
+{
+    auto* control = new Control(caption, window);
+    control->setObjectName(QLatin1String(name));
+    place(control, rect);
+    return control;
+}
+
+} // namespace
+
+ConfigForm::ConfigForm()
+    : Window(QStringLiteral("Config"))
+{
+}
+
+QWidget* ConfigForm::createWidget()
+{
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(QStringLiteral("Korvane: Επιλογή Διαλόγου"));
+    // Created in tab-index order.
+    auto* run = makeControl<QPushButton>(window, "CmdRun", QStringLiteral("&Εκτέλεση"),
+                                         {960, 360, 1935, 495});
+    auto* exit = makeControl<QPushButton>(window, "CmdExit", QStringLiteral("&Έξοδος"),
+                                          {1680, 3120, 1215, 495});
+    m_optVer = makeControl<QRadioButton>(window, "OptVer", QStringLiteral("&Κάθετα"),
+                                         {960, 1680, 1215, 495});
+    m_optHor = makeControl<QRadioButton>(window, "OptHor", QStringLiteral("&Οριζόντια"),
+                                         {960, 1080, 1215, 495});
+    m_optNot = makeControl<QRadioButton>(window, "OptNot", QStringLiteral("Καν&ένα"),
+                                         {960, 2280, 1215, 495});
+    m_optNot->setChecked(true);
+    QWidget::setTabOrder(run, exit);
+    QWidget::setTabOrder(exit, m_optVer);
+    QWidget::setTabOrder(m_optVer, m_optHor);
+    QWidget::setTabOrder(m_optHor, m_optNot);
+    connect(run, &QPushButton::clicked, this,
+            [this] { runHandler(QStringLiteral("run"), [this] { this->run(); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { unload(); });
+    setDesignClientSize(3630, 3810);
+    return window;
+}
+
+void ConfigForm::onLoad()
+{
+    EnsureOwnSettingsFile();
+    LoadWindowGeometry(*this, kSection);
+}
+
+void ConfigForm::onUnload()
+{
+    SaveWindowGeometry(*this, kSection);
+}
+
+void ConfigForm::run()
+{
+    ModuleState& state = moduleState();
+    QString choice = QStringLiteral("Not");
+    if (m_optHor->isChecked()) {
+        choice = QStringLiteral("DialogHorA");
+    } else if (m_optVer->isChecked()) {
+        choice = QStringLiteral("DialogVerA");
+    }
+    if (choice != QLatin1String("Not")) {
+        state.CurrentBar = choice;
+        if (Window* bar = windowRegistry().find(choice)) {
+            bar->show();
+        }
+    }
+    const std::unique_ptr<IniEditor> ini = hostComponents().create<IniEditor>(kIniComponent);
+    ini->setIniFileName(basePath(kOwnSettingsFile));
+    if (fileExists(basePath(kOwnSettingsFile))) {
+        ini->ProfileSaveItem(QStringLiteral("Config"), QStringLiteral("ActiveForm"), choice);
+    }
+    unload();
+}
+
+} // namespace halvenrow

@@ -1,0 +1,200 @@
+#include "shell/settings.h"
+
+#include "common/module_context.h"
+#include "common/window.h"
+
+#include <halvenrow/host.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace halvenrow {
+
+namespace {
+
+const QString kHeight = QStringLiteral("Height");
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kWidth = QStringLiteral("Width");
+
+std::unique_ptr<IniEditor> openIni(const QString& relative)
+{
+    std::unique_ptr<IniEditor> ini = hostComponents().create<IniEditor>(kIniComponent);
+    ini->setIniFileName(basePath(relative));
+    return ini;
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = bytes.constData() + bytes.size();
+    const auto [last, error] = std::from_chars(bytes.constData(), end, value);
+    if (error != std::errc() || last != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+QString basePath(const QString& relative)
+{
+    return moduleState().BaseDirectory + relative;
+}
+
+bool fileExists(const QString& componentPath)
+{
+    return hostComponents().create<FileSystemObject>(kFileSystemComponent)->FileExists(
+        componentPath);
+}
+
+bool EnsureOwnSettingsFile()
+{
+    try {
+        auto files = hostComponents().create<FileSystemObject>(kFileSystemComponent);
+        const QString path = basePath(kOwnSettingsFile);
+        if (!files->FileExists(path)) {
+            files->CreateTextFile(path, true)->Close();
+        }
+        return files->FileExists(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void LoadWindowGeometry(Window& window, const QString& section)
+{
+    std::array<QString, 4> texts;
+    {
+        const std::unique_ptr<IniEditor> ini = openIni(kOwnSettingsFile);
+        texts = {ini->ProfileGetItem(section, kHeight, QString()),
+                 ini->ProfileGetItem(section, kLeft, QString()),
+                 ini->ProfileGetItem(section, kTop, QString()),
+                 ini->ProfileGetItem(section, kWidth, QString())};
+    }
+    std::array<float, 4> values{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<float> value = parseTwips(texts.at(i));
+        if (!value) {
+            return; // incomplete or not numbers: the designed rectangle stays
+        }
+        values.at(i) = *value;
+    }
+    window.setHeight(values[0]);
+    window.setLeft(values[1]);
+    window.setTop(values[2]);
+    window.setWidth(values[3]);
+}
+
+void SaveWindowGeometry(Window& window, const QString& section)
+{
+    const std::array<float, 4> values{window.Height(), window.Left(), window.Top(),
+                                      window.Width()};
+    if (!fileExists(basePath(kOwnSettingsFile))) {
+        return;
+    }
+    const std::unique_ptr<IniEditor> ini = openIni(kOwnSettingsFile);
+    ini->ProfileSaveItem(section, kHeight, twipsText(values[0]));
+    ini->ProfileSaveItem(section, kLeft, twipsText(values[1]));
+    ini->ProfileSaveItem(section, kTop, twipsText(values[2]));
+    ini->ProfileSaveItem(section, kWidth, twipsText(values[3]));
+}
+
+QString barForSupportsScanning(const QString& supportsScanning, Orientation orientation)
+{
+    const bool horizontal = orientation == Orientation::Horizontal;
+    const QString useModeBar =
+        horizontal ? QStringLiteral("DialogHorA") : QStringLiteral("DialogVerA");
+    const std::optional<double> mode = parseNumber(supportsScanning);
+    if (!mode) {
+        // No usable setting: never leave the person without a bar.
+        return useModeBar;
+    }
+    if (*mode == 1) {
+        return horizontal ? QStringLiteral("DialogHorS") : QStringLiteral("DialogVerS");
+    }
+    if (*mode == 0) {
+        return useModeBar;
+    }
+    return {};
+}
+
+void ReturnToBarMode(Orientation orientation)
+{
+    const QString supportsScanning =
+        openIni(kHostSettingsFile)
+            ->ProfileGetItem(QStringLiteral("General"), QStringLiteral("SupportsScanning"),
+                             QString());
+    const QString bar = barForSupportsScanning(supportsScanning, orientation);
+    if (bar.isEmpty()) {
+        return;
+    }
+    if (Window* window = windowRegistry().find(bar)) {
+        window->show();
+    }
+}
+
+void readDirectedScanning(int16_t& directedScanning)
+{
+    if (!fileExists(basePath(kHostSettingsFile))) {
+        return;
+    }
+    const QString text =
+        openIni(kHostSettingsFile)
+            ->ProfileGetItem(QStringLiteral("Scanner"), QStringLiteral("DirectedScanning"),
+                             QString());
+    if (const std::optional<int16_t> value = parseInt16(text)) {
+        directedScanning = *value;
+    }
+}
+
+LabelSetting labelSettingFor(const QString& value)
+{
+    if (value == QLatin1String("No")) {
+        return LabelSetting::Hide;
+    }
+    if (value == QLatin1String("Yes") || !value.isEmpty()) {
+        return LabelSetting::Show;
+    }
+    return LabelSetting::Leave;
+}
+
+LabelSetting readLabelSetting()
+{
+    return labelSettingFor(openIni(kOwnSettingsFile)
+                               ->ProfileGetItem(QStringLiteral("Parametrs"),
+                                                QStringLiteral("Label"), QString()));
+}
+
+std::optional<float> parseTwips(const QString& text)
+{
+    const std::optional<double> value = parseNumber(text);
+    if (!value || std::fabs(*value) > 3.0e38) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*value);
+}
+
+QString twipsText(float twips)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), twips);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+std::optional<int16_t> parseInt16(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < INT16_MIN || value > INT16_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(value);
+}
+
+} // namespace halvenrow

@@ -62,7 +62,7 @@ void IniEditorComponent::ProfileSaveItem(const QString& section, const QString& 
     try {
         updated = writeProfileValue(content, section, key, value);
     } catch (const Error& error) {
-        throw Error(QStringLiteral("The settings file \"%1\" could not be written: %2")
+        throw Error(QStringLiteral("The settings file \"%1\" could not be written. %2")
                         .arg(file, error.message()));
     }
     writeFileAtomically(file, updated);

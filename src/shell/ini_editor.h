@@ -17,8 +17,7 @@ public:
     QString ProfileGetItem(const QString& section, const QString& key,
                            const QString& defaultValue) override;
     // A missing file is created.
-    void ProfileSaveItem(const QString& section, const QString& key,
-                         const QString& value) override;
+    void ProfileSaveItem(const QString& section, const QString& key, const QString& value) override;
 
 private:
     QString nativeFileName() const;

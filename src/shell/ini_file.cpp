@@ -187,15 +187,16 @@ QByteArray newLineEnd(const QByteArray& content)
 QByteArray encodeForLine(QStringView text, const char* what)
 {
     if (text.contains(u'\n') || text.contains(u'\r')) {
-        throw Error(QStringLiteral("The %1 \"%2\" cannot be written to a settings file: it holds "
-                                   "a line break.")
-                        .arg(QLatin1StringView(what), text));
+        throw Error(
+            QStringLiteral("The %1 \"%2\" holds a line break.").arg(QLatin1StringView(what), text));
     }
     cp1253::Encoded encoded = cp1253::encode(text.toString());
     if (!encoded.unencodable.isEmpty()) {
-        throw Error(QStringLiteral("The %1 \"%2\" cannot be written to a settings file: \"%3\" "
-                                   "has no place in the Greek code page.")
-                        .arg(QLatin1StringView(what), text, text.at(encoded.unencodable.front())));
+        const qsizetype at = encoded.unencodable.front();
+        const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        throw Error(QStringLiteral("The %1 \"%2\" has a character that the Greek code page lacks: "
+                                   "\"%3\".")
+                        .arg(QLatin1StringView(what), text, text.sliced(at, length)));
     }
     return encoded.bytes;
 }

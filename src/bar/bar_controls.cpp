@@ -21,31 +21,4 @@ BarControls BarControls::create(QWidget* window)
     return controls;
 }
 
-namespace {
-
-template <class Control, std::size_t N>
-void applyInPasses(const std::array<TwipRect, N>& rects, const std::array<Control*, N>& controls)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        controls.at(i)->setHeight(rects.at(i).height);
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        controls.at(i)->setWidth(rects.at(i).width);
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        controls.at(i)->setTop(rects.at(i).top);
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        controls.at(i)->setLeft(rects.at(i).left);
-    }
-}
-
-} // namespace
-
-void applyBarGeometry(const BarGeometry& geometry, const BarControls& controls)
-{
-    applyInPasses(geometry.frames, controls.frames);
-    applyInPasses(geometry.buttons, controls.buttons);
-}
-
 } // namespace halvenrow

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bar/bar_layout.h"
 #include "dialogset/dialog_set.h"
 
 #include <array>
@@ -21,9 +20,5 @@ struct BarControls {
     // Creates Frame1 … Frame10, then itButton1 … itButton10, on window.
     static BarControls create(QWidget* window);
 };
-
-// Applies a layout: the frames' heights, widths, tops and lefts, then the buttons' in four
-// passes of the same order.
-void applyBarGeometry(const BarGeometry& geometry, const BarControls& controls);
 
 } // namespace halvenrow

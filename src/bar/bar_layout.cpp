@@ -20,8 +20,7 @@ struct Axes {
 
 constexpr Axes kHorizontalAxes{&TwipRect::left, &TwipRect::width, &TwipRect::top,
                                &TwipRect::height};
-constexpr Axes kVerticalAxes{&TwipRect::top, &TwipRect::height, &TwipRect::left,
-                             &TwipRect::width};
+constexpr Axes kVerticalAxes{&TwipRect::top, &TwipRect::height, &TwipRect::left, &TwipRect::width};
 
 } // namespace
 

@@ -12,6 +12,8 @@ namespace halvenrow {
 // The plain filled rectangle behind each bar button: no border, no caption, only a colour. Its
 // 100-twip rim around the button is where the scanning bars show their highlight.
 class FrameControl : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FrameControl(QWidget* parent = nullptr);
 

@@ -28,7 +28,7 @@ constexpr int kBevelWidth = 2;
 // Between the bevel and the picture or label; the focus line runs in it.
 constexpr int kPadding = 2;
 constexpr int kPressedOffset = 1;
-constexpr int kPressedDarkening = 130;
+constexpr int kPressedDarkening = 140;
 // Vector pictures are rasterised once at this size, large enough for any bar button.
 constexpr int kVectorRasterSide = 512;
 constexpr std::size_t kScaledCopies = 4;
@@ -70,6 +70,29 @@ void drawBevel(QPainter& painter, const QRect& bounds, const QColor& face, bool 
         drawEdge(painter, bounds, outerLight, outerDark);
         drawEdge(painter, bounds.adjusted(1, 1, -1, -1), innerLight, innerDark);
     }
+}
+
+// The label font made smaller, down to a floor, until the longest word fits the width: a word
+// broken in the middle is harder to read than a smaller one.
+QFont fittedLabelFont(const QString& text, const QFont& font, int width)
+{
+    constexpr qreal kSmallestPointSize = 6.0;
+    constexpr qreal kStep = 0.25;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto widestWord = [&words](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        int widest = 0;
+        for (const QString& word : words) {
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        return widest;
+    };
+    QFont fitted = font;
+    while (width > 0 && widestWord(fitted) > width &&
+           fitted.pointSizeF() - kStep >= kSmallestPointSize) {
+        fitted.setPointSizeF(fitted.pointSizeF() - kStep);
+    }
+    return fitted;
 }
 
 // The label broken at word boundaries into at most maxLines lines of the given width; what
@@ -287,9 +310,11 @@ void itButton::paintEvent(QPaintEvent* /*event*/)
     if (m_captionLayout != kPictureOnly && !m_text.isEmpty() && !content.isEmpty()) {
         // With a picture the label takes at most the lower half; without, all of the face.
         const int maxHeight = m_picture.isNull() ? content.height() : content.height() / 2;
-        const int lineHeight = QFontMetrics(font()).lineSpacing();
+        const QFont labelFont = fittedLabelFont(m_text, font(), content.width());
+        painter.setFont(labelFont);
+        const int lineHeight = QFontMetrics(labelFont).lineSpacing();
         const QStringList lines =
-            labelLines(m_text, font(), content.width(), std::max(1, maxHeight / lineHeight));
+            labelLines(m_text, labelFont, content.width(), std::max(1, maxHeight / lineHeight));
         int y = content.bottom() + 1 - static_cast<int>(lines.size()) * lineHeight;
         pictureArea.setBottom(y - 1);
         painter.setPen(textColour);

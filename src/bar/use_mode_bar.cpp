@@ -1,6 +1,7 @@
 #include "bar/use_mode_bar.h"
 
 #include "bar/bar_layout.h"
+#include "bar/bar_layout_apply.h"
 #include "bar/it_button.h"
 #include "common/failure_notices.h"
 #include "common/key_preview.h"
@@ -60,7 +61,8 @@ void UseModeBar::onLoad()
 {
     LoadWindowGeometry(*this, m_traits.geometrySection);
     ButSum = 10;
-    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum), m_controls);
+    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum),
+                     m_controls.frames, m_controls.buttons);
     MyOpen();
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"), QStringLiteral("Write a screenshot to FILE and quit."),
         QStringLiteral("FILE"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"), QStringLiteral("direct, scan-hor, scan-ver or scan-both."),
+        QStringLiteral("MODE"), QStringLiteral("direct"));
+    parser.addOption(modeOption);
     parser.addOption(baseOption);
     parser.addOption(screenshotOption);
     parser.process(application);
@@ -95,9 +100,22 @@ int main(int argc, char** argv)
         halvenrow::Module module;
         module.setHostProgramFolder(QCoreApplication::applicationDirPath());
         halvenrow::host::registerConsoleSentence(module.hostComponents());
-        std::unique_ptr<halvenrow::ComponentObject> activate;
+        halvenrow::host::registerConsoleScanning(module.hostComponents());
+        const QString mode = parser.value(modeOption);
+        QStringList classes{QStringLiteral("Halvenrow.Activate")};
+        if (mode == QLatin1String("scan-hor")) {
+            classes = {QStringLiteral("Halvenrow.ScannableHor")};
+        } else if (mode == QLatin1String("scan-ver")) {
+            classes = {QStringLiteral("Halvenrow.ScannableVer")};
+        } else if (mode == QLatin1String("scan-both")) {
+            classes = {QStringLiteral("Halvenrow.ScannableHor"),
+                       QStringLiteral("Halvenrow.ScannableVer")};
+        }
+        std::vector<std::unique_ptr<halvenrow::ComponentObject>> objects;
         try {
-            activate = halvenrow::createObject(QStringLiteral("Halvenrow.Activate"));
+            for (const QString& name : classes) {
+                objects.push_back(halvenrow::createObject(name));
+            }
         } catch (const std::exception& error) {
             std::fprintf(stderr, "halvenrow-host: the bar could not start: %s\n", error.what());
             return 1;

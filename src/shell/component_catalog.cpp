@@ -2,6 +2,7 @@
 
 #include "bar/use_mode_bar.h"
 #include "common/window_registry.h"
+#include "scanning/scanning_bar.h"
 #include "shell/config_form.h"
 #include "shell/file_system_object.h"
 #include "shell/ini_editor.h"
@@ -10,6 +11,7 @@
 #include <halvenrow/component.h>
 #include <halvenrow/host_components.h>
 #include <halvenrow/publisher.h>
+#include <halvenrow/scannable.h>
 
 #include <array>
 #include <functional>
@@ -33,9 +35,11 @@ template <class Class> std::unique_ptr<ComponentObject> construct()
     return std::make_unique<Class>();
 }
 
-const std::array<PublicClass, 2> kPublicClasses{{
+const std::array<PublicClass, 4> kPublicClasses{{
     {"Halvenrow.Activate", &construct<Activate>},
     {"Halvenrow.Publisher", &construct<Publisher>},
+    {"Halvenrow.ScannableHor", &construct<ScannableHor>},
+    {"Halvenrow.ScannableVer", &construct<ScannableVer>},
 }};
 
 } // namespace
@@ -53,6 +57,10 @@ void registerWindows(WindowRegistry& windows)
                             [] { return std::make_unique<UseModeBar>(kHorizontalUseModeBar); });
     windows.registerFactory(kVerticalUseModeBar.name,
                             [] { return std::make_unique<UseModeBar>(kVerticalUseModeBar); });
+    for (const ScanningBarTraits* traits : {&kHorizontalScanningBar, &kVerticalScanningBar}) {
+        windows.registerFactory(traits->name,
+                                [traits] { return std::make_unique<ScanningBar>(*traits); });
+    }
 }
 
 std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName)

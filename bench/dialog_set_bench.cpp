@@ -1,0 +1,73 @@
+#include "bar/it_button.h"
+#include "common/module_context.h"
+#include "dialogset/dialog_set.h"
+
+#include <halvenrow/component.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace halvenrow {
+namespace {
+
+// A loaded component whose base directory is a copy of the shipped sample, with its ten-picture
+// set, and the ten buttons of a bar to load it into.
+class SampleBar {
+public:
+    SampleBar()
+    {
+        const QDir sample(QStringLiteral(HALVENROW_SAMPLE_DIR));
+        QDirIterator files(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = m_base.filePath(sample.relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            m_ready = QFile::copy(from, to) && m_ready;
+        }
+        m_module.context().state.BaseDirectory = m_base.path();
+        for (itButton*& button : m_buttons) {
+            button = new itButton(&m_bar);
+        }
+    }
+
+    // Whether the sample's set was loaded, texts and readable pictures.
+    bool loaded() const
+    {
+        for (itButton* button : m_buttons) {
+            if (button->Text().isEmpty() || !button->setPicture(button->picturePath())) {
+                return false;
+            }
+        }
+        return m_ready;
+    }
+    const BarButtons& buttons() const { return m_buttons; }
+
+private:
+    QTemporaryDir m_base;
+    Module m_module;
+    bool m_ready = m_base.isValid();
+    QWidget m_bar;
+    BarButtons m_buttons{};
+};
+
+// The load of the use-mode bar: scan, ten pictures decoded, labels and colours.
+void BM_OpenDialogSetUseMode(benchmark::State& state)
+{
+    SampleBar bar;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(openDialogSet(DialogSetVariant::UseMode, bar.buttons()));
+    }
+    if (!bar.loaded()) {
+        state.SkipWithError("the sample set did not load");
+    }
+}
+BENCHMARK(BM_OpenDialogSetUseMode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace halvenrow

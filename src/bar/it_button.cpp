@@ -9,6 +9,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QSvgRenderer>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -30,7 +31,6 @@ constexpr int kPadding = 2;
 constexpr int kPressedOffset = 1;
 constexpr int kPressedDarkening = 140;
 // Vector pictures are rasterised once at this size, large enough for any bar button.
-constexpr int kVectorRasterSide = 512;
 constexpr std::size_t kScaledCopies = 4;
 
 QFont labelFont()
@@ -136,11 +136,12 @@ bool ScaledPicture::load(const QString& nativeFile)
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
     if (format == "svg" || format == "svgz") {
-        const QSize natural = reader.size();
-        if (!natural.isEmpty()) {
-            reader.setScaledSize(
-                natural.scaled(kVectorRasterSide, kVectorRasterSide, Qt::KeepAspectRatio));
+        auto vector = std::make_shared<QSvgRenderer>(nativeFile);
+        if (!vector->isValid() || vector->defaultSize().isEmpty()) {
+            return false;
         }
+        m_vector = std::move(vector);
+        return true;
     }
     // The reader's allocation limit refuses pictures too large to decode.
     QImage image;
@@ -154,6 +155,7 @@ bool ScaledPicture::load(const QString& nativeFile)
 void ScaledPicture::clear()
 {
     m_image = QImage();
+    m_vector.reset();
     m_scaled.clear();
 }
 
@@ -167,9 +169,18 @@ QPixmap ScaledPicture::fitted(QSize area, qreal devicePixelRatio)
         return m_scaled.front().pixmap;
     }
     QPixmap pixmap;
+    const QSize natural = m_vector != nullptr ? m_vector->defaultSize() : m_image.size();
     const QSize target =
-        m_image.size().scaled((QSizeF(area) * devicePixelRatio).toSize(), Qt::KeepAspectRatio);
-    if (!m_image.isNull() && !target.isEmpty()) {
+        natural.scaled((QSizeF(area) * devicePixelRatio).toSize(), Qt::KeepAspectRatio);
+    if (m_vector != nullptr && !target.isEmpty()) {
+        QImage image(target, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_vector->render(&painter);
+        painter.end();
+        pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+    } else if (!m_image.isNull() && !target.isEmpty()) {
         pixmap = QPixmap::fromImage(
             m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(devicePixelRatio);

@@ -9,7 +9,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QSvgRenderer;
 
 namespace halvenrow {
 
@@ -20,7 +23,7 @@ public:
     // Decodes the file once; false and no picture when it cannot be read.
     bool load(const QString& nativeFile);
     void clear();
-    bool isNull() const { return m_image.isNull(); }
+    bool isNull() const { return m_image.isNull() && m_vector == nullptr; }
     // The picture fitted into an area of the given logical size, aspect ratio kept, for a
     // screen of the given device pixel ratio. Null when the area is empty.
     QPixmap fitted(QSize area, qreal devicePixelRatio);
@@ -33,6 +36,8 @@ private:
     };
 
     QImage m_image;
+    // A vector picture is drawn at each size it is shown at, so loading only parses it.
+    std::shared_ptr<QSvgRenderer> m_vector;
     // Most recently used first; a few sizes suffice, since a bar draws each button at one size.
     std::vector<ScaledCopy> m_scaled;
 };

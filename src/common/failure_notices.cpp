@@ -16,8 +16,10 @@ namespace {
 
 QWidget* makeNotice(const QString& message)
 {
-    auto* notice = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint |
-                                            Qt::WindowDoesNotAcceptFocus);
+    // A tooltip-type window is never activated, whatever the window system does with hints: the
+    // focused control of the bar keeps the keys of its switch user.
+    auto* notice =
+        new QWidget(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     notice->setObjectName(QStringLiteral("FailureNotice"));
     notice->setAttribute(Qt::WA_ShowWithoutActivating);
     notice->setAttribute(Qt::WA_DeleteOnClose);
@@ -39,6 +41,12 @@ QWidget* makeNotice(const QString& message)
     return notice;
 }
 
+// Closed notices may wait for their deletion a while; they count as dismissed at once.
+bool isOpen(const QPointer<QWidget>& notice)
+{
+    return notice != nullptr && notice->isVisible();
+}
+
 } // namespace
 
 FailureNotices::FailureNotices() = default;
@@ -52,14 +60,12 @@ FailureNotices::~FailureNotices()
 
 void FailureNotices::report(const QString& kind, const QString& message)
 {
-    const QPointer<QWidget> open = m_open.value(kind);
-    if (open != nullptr) {
+    if (isOpen(m_open.value(kind))) {
         return;
     }
     QWidget* notice = makeNotice(message);
     notice->setProperty("message", message);
     m_open.insert(kind, notice);
-    connect(notice, &QObject::destroyed, this, [this, kind] { m_open.remove(kind); });
     notice->show();
     emit reported(kind, message);
 }
@@ -68,7 +74,7 @@ QStringList FailureNotices::openKinds() const
 {
     QStringList kinds;
     for (auto it = m_open.cbegin(); it != m_open.cend(); ++it) {
-        if (it.value() != nullptr) {
+        if (isOpen(it.value())) {
             kinds.append(it.key());
         }
     }
@@ -79,12 +85,12 @@ QStringList FailureNotices::openKinds() const
 QString FailureNotices::messageOf(const QString& kind) const
 {
     const QPointer<QWidget> notice = m_open.value(kind);
-    return notice != nullptr ? notice->property("message").toString() : QString();
+    return isOpen(notice) ? notice->property("message").toString() : QString();
 }
 
 void FailureNotices::dismiss(const QString& kind)
 {
-    const QPointer<QWidget> notice = m_open.value(kind);
+    const QPointer<QWidget> notice = m_open.take(kind);
     if (notice != nullptr) {
         notice->close();
     }

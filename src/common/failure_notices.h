@@ -30,6 +30,7 @@ signals:
     void reported(const QString& kind, const QString& message);
 
 private:
+    // The last notice of each kind; a closed one counts as dismissed until it is replaced.
     QHash<QString, QPointer<QWidget>> m_open;
 };
 

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace halvenrow {
 
@@ -30,17 +31,22 @@ void Window::load()
         return;
     }
     m_loading = true;
-    m_widget = createWidget();
-    m_widget->setObjectName(m_name);
-    m_widget->installEventFilter(this);
-    m_positionSet = false;
     try {
+        m_widget = createWidget();
+        m_widget->setObjectName(m_name);
+        m_widget->installEventFilter(this);
+        // The native window gives the frame margins, which a designed client size needs.
+        m_widget->winId();
+        m_positionSet = false;
         onLoad();
     } catch (...) {
-        m_loading = false;
+        m_loading = false; // a failed load can be tried again
         throw;
     }
     m_loading = false;
+    if (!isLoaded()) {
+        return; // the load handler unloaded the window again
+    }
     applyGeometry();
     emit loaded();
 }
@@ -176,9 +182,15 @@ void Window::applyGeometry()
     }
     m_widget->resize(clientWidth, clientHeight);
     m_applying = false;
-    const QPoint position = m_positionSet
-                                ? QPoint(twipsToPixelsX(m_left), twipsToPixelsY(m_top))
-                                : m_widget->frameGeometry().topLeft();
+    QPoint position;
+    if (m_positionSet) {
+        position = QPoint(twipsToPixelsX(m_left), twipsToPixelsY(m_top));
+    } else {
+        // Placed by the window system: report where it is, not a value of an earlier load.
+        position = m_widget->frameGeometry().topLeft();
+        m_left = pixelsToTwipsX(position.x());
+        m_top = pixelsToTwipsY(position.y());
+    }
     m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
 }
 
@@ -189,22 +201,26 @@ void Window::takeGeometryFromSystem()
     const QRect frame(client.x() - margins.left(), client.y() - margins.top(),
                       client.width() + margins.left() + margins.right(),
                       client.height() + margins.top() + margins.bottom());
-    bool changed = false;
-    // Only what the window system really changed replaces our twips: a rectangle that merely
-    // went through pixel rounding keeps its exact value.
-    if (frame.topLeft() != m_appliedFrame.topLeft()) {
-        m_left = pixelsToTwipsX(frame.x());
-        m_top = pixelsToTwipsY(frame.y());
+    const QRect applied = std::exchange(m_appliedFrame, frame);
+    // Only what the window system really changed replaces our twips, value by value: a value
+    // that merely went through pixel rounding keeps its exact twips.
+    const bool moved = frame.topLeft() != applied.topLeft();
+    if (moved) {
+        if (!m_positionSet || frame.x() != applied.x()) {
+            m_left = pixelsToTwipsX(frame.x());
+        }
+        if (!m_positionSet || frame.y() != applied.y()) {
+            m_top = pixelsToTwipsY(frame.y());
+        }
         m_positionSet = true;
-        changed = true;
     }
-    if (frame.size() != m_appliedFrame.size()) {
+    if (frame.width() != applied.width()) {
         m_width = pixelsToTwipsX(frame.width());
-        m_height = pixelsToTwipsY(frame.height());
-        changed = true;
     }
-    m_appliedFrame = frame;
-    if (changed) {
+    if (frame.height() != applied.height()) {
+        m_height = pixelsToTwipsY(frame.height());
+    }
+    if (moved || frame.size() != applied.size()) {
         onGeometryChangedBySystem();
     }
 }

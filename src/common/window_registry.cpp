@@ -26,15 +26,19 @@ Window* WindowRegistry::find(const QString& name)
     if (factory == m_factories.constEnd()) {
         return nullptr;
     }
-    m_windows.push_back((*factory)());
-    return m_windows.back().get();
+    std::unique_ptr<Window> window = (*factory)();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    m_windows.push_back({name, std::move(window)});
+    return m_windows.back().window.get();
 }
 
 Window* WindowRegistry::existing(const QString& name) const
 {
-    for (const auto& window : m_windows) {
-        if (window->name() == name) {
-            return window.get();
+    for (const Entry& entry : m_windows) {
+        if (entry.name == name) {
+            return entry.window.get();
         }
     }
     return nullptr;
@@ -43,8 +47,8 @@ Window* WindowRegistry::existing(const QString& name) const
 QList<Window*> WindowRegistry::windows() const
 {
     QList<Window*> result;
-    for (const auto& window : m_windows) {
-        result.append(window.get());
+    for (const Entry& entry : m_windows) {
+        result.append(entry.window.get());
     }
     return result;
 }

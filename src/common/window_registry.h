@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace halvenrow {
 
@@ -24,7 +25,8 @@ public:
 
     void registerFactory(const QString& name, Factory factory);
 
-    // The window object, created on first use; nullptr when no such window exists.
+    // The window object, created on first use; nullptr when no such window exists (no factory,
+    // or a factory that gives nothing).
     Window* find(const QString& name);
     // The window object only if it was created already.
     Window* existing(const QString& name) const;
@@ -35,8 +37,13 @@ public:
     QList<Window*> windows() const;
 
 private:
+    struct Entry {
+        QString name; // the registered name, which finds the object whatever it calls itself
+        std::unique_ptr<Window> window;
+    };
+
     QHash<QString, Factory> m_factories;
-    std::vector<std::unique_ptr<Window>> m_windows;
+    std::vector<Entry> m_windows;
 };
 
 } // namespace halvenrow

@@ -63,19 +63,22 @@ QWidget* ConfigForm::createWidget()
     connect(run, &QPushButton::clicked, this,
             [this] { runHandler(QStringLiteral("run"), [this] { this->run(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { unload(); });
-    setDesignClientSize(3630, 3810);
     return window;
 }
 
 void ConfigForm::onLoad()
 {
+    // Here, not in createWidget: only the native window knows the frame the inner size adds to.
+    setDesignClientSize(3630, 3810);
     EnsureOwnSettingsFile();
     LoadWindowGeometry(*this, kSection);
 }
 
 void ConfigForm::onUnload()
 {
-    SaveWindowGeometry(*this, kSection);
+    // The close box and Exit reach this from inside a Qt event; a failed save must not travel
+    // through it, and the form closes all the same.
+    runHandler(QStringLiteral("close"), [this] { SaveWindowGeometry(*this, kSection); });
 }
 
 void ConfigForm::run()

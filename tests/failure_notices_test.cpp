@@ -1,0 +1,178 @@
+#include "common/failure_notices.h"
+#include "support/module_fixture.h"
+
+#include <halvenrow/error.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace halvenrow {
+namespace {
+
+// The notices on screen, whoever owns them.
+QList<QWidget*> visibleNotices()
+{
+    QList<QWidget*> notices;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("FailureNotice") && widget->isVisible()) {
+            notices.append(widget);
+        }
+    }
+    return notices;
+}
+
+QString noticeText(QWidget* notice)
+{
+    const auto* label = notice->findChild<QLabel*>(QStringLiteral("message"));
+    return label != nullptr ? label->text() : QString();
+}
+
+class FailureNoticesTest : public testing::ModuleTest {
+protected:
+    FailureNotices& notices() { return context().notices(); }
+
+    static bool failIn(const QString& kind, const QString& message)
+    {
+        return runHandler(kind, [&message] { throw Error(message); });
+    }
+};
+
+TEST_F(FailureNoticesTest, aHandlerThatSucceedsShowsNothing)
+{
+    bool ran = false;
+    EXPECT_TRUE(runHandler(QStringLiteral("DialogHorA.itButton1_Click"), [&ran] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(notices().openKinds().isEmpty());
+    EXPECT_TRUE(visibleNotices().isEmpty());
+}
+
+TEST_F(FailureNoticesTest, aFailureIsCaughtAtTheHandlersEdgeAndNamed)
+{
+    QSignalSpy reported(&notices(), &FailureNotices::reported);
+    bool finished = false;
+
+    const bool succeeded = runHandler(QStringLiteral("DialogHorA.MyOpen"), [&finished] {
+        throw Error(QStringLiteral("The file \"a.txt\" could not be read."));
+        finished = true;
+    });
+
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(notices().openKinds(), QStringList{"DialogHorA.MyOpen"});
+    EXPECT_EQ(notices().messageOf(QStringLiteral("DialogHorA.MyOpen")),
+              QStringLiteral("The file \"a.txt\" could not be read."));
+    ASSERT_EQ(visibleNotices().size(), 1);
+    EXPECT_EQ(noticeText(visibleNotices().front()),
+              QStringLiteral("The file \"a.txt\" could not be read."));
+    EXPECT_EQ(reported.count(), 1);
+}
+
+TEST_F(FailureNoticesTest, aStandardExceptionIsCaughtToo)
+{
+    EXPECT_FALSE(runHandler(QStringLiteral("Timer1_Timer"),
+                            [] { throw std::runtime_error("Λάθος στο αρχείο"); }));
+    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")),
+              QStringLiteral("Λάθος στο αρχείο"));
+}
+
+TEST_F(FailureNoticesTest, oneNoticePerKindUntilItIsDismissed)
+{
+    QSignalSpy reported(&notices(), &FailureNotices::reported);
+
+    EXPECT_FALSE(failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("first")));
+    EXPECT_FALSE(failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("second")));
+    EXPECT_FALSE(failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("third")));
+
+    EXPECT_EQ(visibleNotices().size(), 1);
+    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")), QStringLiteral("first"));
+    EXPECT_EQ(reported.count(), 1);
+
+    EXPECT_FALSE(failIn(QStringLiteral("itButton4_Click"), QStringLiteral("other kind")));
+    EXPECT_EQ(visibleNotices().size(), 2);
+    EXPECT_EQ(notices().openKinds(), (QStringList{"Timer1_Timer", "itButton4_Click"}));
+    EXPECT_EQ(reported.count(), 2);
+}
+
+TEST_F(FailureNoticesTest, dismissingAllowsANewNoticeOfThatKindAtOnce)
+{
+    failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("first"));
+    failIn(QStringLiteral("itButton4_Click"), QStringLiteral("stays"));
+
+    notices().dismiss(QStringLiteral("Timer1_Timer"));
+    EXPECT_EQ(notices().openKinds(), QStringList{"itButton4_Click"});
+
+    // The next tick fails again before the event loop ran.
+    failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("again"));
+    EXPECT_EQ(notices().openKinds(), (QStringList{"Timer1_Timer", "itButton4_Click"}));
+    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")), QStringLiteral("again"));
+
+    // The dismissed notice goes away without taking the new one with it.
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(notices().openKinds(), (QStringList{"Timer1_Timer", "itButton4_Click"}));
+    EXPECT_EQ(visibleNotices().size(), 2);
+}
+
+TEST_F(FailureNoticesTest, theNoticesOkButtonDismissesIt)
+{
+    failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("first"));
+    ASSERT_EQ(visibleNotices().size(), 1);
+    auto* ok = visibleNotices().front()->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    EXPECT_TRUE(notices().openKinds().isEmpty());
+    EXPECT_TRUE(visibleNotices().isEmpty());
+    failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("again"));
+    ASSERT_EQ(visibleNotices().size(), 1);
+    EXPECT_EQ(noticeText(visibleNotices().front()), QStringLiteral("again"));
+}
+
+TEST_F(FailureNoticesTest, theNoticeTakesNoFocus)
+{
+    QWidget bar;
+    auto* field = new QLineEdit(&bar);
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    failIn(QStringLiteral("itButton1_KeyDown"), QStringLiteral("failed"));
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(visibleNotices().size(), 1);
+    EXPECT_EQ(QApplication::activeWindow(), &bar);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(field->text(), QStringLiteral("a")) << "keys still reach the focused control";
+}
+
+TEST(FailureNotices, destroyingThemClosesEveryOpenNotice)
+{
+    auto notices = std::make_unique<FailureNotices>();
+    for (const char* kind : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        notices->report(QString::fromLatin1(kind), QStringLiteral("failed"));
+    }
+    ASSERT_EQ(visibleNotices().size(), 8);
+
+    notices.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(visibleNotices().isEmpty());
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_NE(widget->objectName().toStdString(), "FailureNotice");
+    }
+}
+
+} // namespace
+} // namespace halvenrow

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace halvenrow {
@@ -339,6 +340,27 @@ TEST_F(WindowTest, aWindowWhoseControlsCouldNotBeBuiltLoadsAtTheNextAttempt)
     ASSERT_TRUE(window->isLoaded());
     EXPECT_NE(window->button(), nullptr);
     EXPECT_EQ(window->loads, 1);
+}
+
+TEST_F(WindowTest, aWindowWhoseLoadHandlerFailedIsNotLoadedAndLoadsAfreshNextTime)
+{
+    registerProbe(QStringLiteral("DialogHorA"));
+    ProbeWindow* window = probe();
+    bool fail = true;
+    window->onLoadExtra = [&fail] {
+        if (std::exchange(fail, false)) {
+            throw Error(QStringLiteral("the dialog set could not be read"));
+        }
+    };
+
+    EXPECT_THROW(window->show(), Error);
+    EXPECT_FALSE(window->isLoaded());
+
+    window->show();
+    ASSERT_TRUE(window->isLoaded());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->button()->text(), QStringLiteral("Design"));
+    EXPECT_EQ(window->loads, 2);
 }
 
 TEST(ModuleLifetime, controlsUnloadedInsideTheirHandlerGoWithTheModule)

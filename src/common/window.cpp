@@ -40,7 +40,14 @@ void Window::load()
         m_positionSet = false;
         onLoad();
     } catch (...) {
-        m_loading = false; // a failed load can be tried again
+        // A half-loaded window is not loaded: the next reference tries the load again.
+        m_loading = false;
+        if (QWidget* widget = m_widget.data()) {
+            m_widget = nullptr;
+            widget->removeEventFilter(this);
+            widget->hide();
+            widget->deleteLater();
+        }
         throw;
     }
     m_loading = false;

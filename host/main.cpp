@@ -1,23 +1,31 @@
 // The reference host: it plays the host's part for the component, so the bar can be used and
 // tried without the real host application.
 
-#include "console_sentence.h"
+#include "automation.h"
+#include "host_session.h"
 #include "sample_base.h"
-
-#include <halvenrow/component.h>
+#include "scanner.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace {
+
+// Without a chosen delay: the bar is shown at once in direct use; a scanning bar is caught a
+// moment after the scanner has first lit it, unless it never does.
+constexpr int kDirectScreenshotMs = 500;
+constexpr int kAfterFirstStepMs = 300;
+constexpr int kLongestScanningWaitMs = 6000;
 
 bool hasDisplay()
 {
@@ -34,11 +42,44 @@ bool saveScreenshot(const QString& path)
     QPainter painter(&image);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
-            painter.drawPixmap(window->frameGeometry().topLeft(), window->grab());
+            painter.drawPixmap(window->geometry().topLeft(), window->grab()); // inside the frame
         }
     }
     painter.end();
     return image.save(path);
+}
+
+// Under a script the automation channel owns standard output; the host's own words go aside.
+FILE* g_info = stdout;
+
+void info(const QString& text)
+{
+    std::fprintf(g_info, "halvenrow-host: %s\n", qPrintable(text));
+    std::fflush(g_info);
+}
+
+void printEvent(const QJsonObject& event)
+{
+    std::printf("%s\n", QJsonDocument(event).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+// The public classes each mode creates; empty for an unknown mode.
+QStringList classesOf(const QString& mode)
+{
+    if (mode == QLatin1String("direct")) {
+        return {QStringLiteral("Halvenrow.Activate")};
+    }
+    if (mode == QLatin1String("scan-hor")) {
+        return {QStringLiteral("Halvenrow.ScannableHor")};
+    }
+    if (mode == QLatin1String("scan-ver")) {
+        return {QStringLiteral("Halvenrow.ScannableVer")};
+    }
+    if (mode == QLatin1String("scan-both")) {
+        return {QStringLiteral("Halvenrow.ScannableHor"), QStringLiteral("Halvenrow.ScannableVer")};
+    }
+    return {};
 }
 
 } // namespace
@@ -60,16 +101,56 @@ int main(int argc, char** argv)
                                         QStringLiteral("Base directory (default: a per-user copy "
                                                        "of the sample)."),
                                         QStringLiteral("DIR"));
+    const QCommandLineOption modeOption(QStringLiteral("mode"),
+                                        QStringLiteral("direct, scan-hor, scan-ver or scan-both."),
+                                        QStringLiteral("MODE"), QStringLiteral("direct"));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"), QStringLiteral("Write a screenshot to FILE and quit."),
         QStringLiteral("FILE"));
-    const QCommandLineOption modeOption(
-        QStringLiteral("mode"), QStringLiteral("direct, scan-hor, scan-ver or scan-both."),
-        QStringLiteral("MODE"), QStringLiteral("direct"));
-    parser.addOption(modeOption);
-    parser.addOption(baseOption);
-    parser.addOption(screenshotOption);
+    const QCommandLineOption delayOption(
+        QStringLiteral("screenshot-delay"),
+        QStringLiteral("Take the screenshot MS milliseconds after the start (default: at once in "
+                       "direct use, just after the scanner's first step when scanning)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption scriptOption(
+        QStringLiteral("script"),
+        QStringLiteral("Run the automation commands of FILE, or of standard input for -; the "
+                       "built-in scanner is off until the script turns it on."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption noSpeechOption(QStringLiteral("no-speech"),
+                                            QStringLiteral("Show sentences without speaking."));
+    const QCommandLineOption wavOption(
+        QStringLiteral("wav"), QStringLiteral("Speak into the WAV file FILE, not the speakers."),
+        QStringLiteral("FILE"));
+    parser.addOptions({baseOption, modeOption, screenshotOption, delayOption, scriptOption,
+                       noSpeechOption, wavOption});
     parser.process(application);
+
+    const QString script = parser.value(scriptOption);
+    if (!script.isEmpty()) {
+        g_info = stderr;
+    }
+    const QStringList classes = classesOf(parser.value(modeOption));
+    if (classes.isEmpty()) {
+        std::fprintf(stderr,
+                     "halvenrow-host: unknown mode %s (direct, scan-hor, scan-ver or "
+                     "scan-both)\n",
+                     qPrintable(parser.value(modeOption)));
+        return 1;
+    }
+    bool delayGiven = false;
+    const int delay = parser.value(delayOption).toInt(&delayGiven);
+    if (parser.isSet(delayOption) && (!delayGiven || delay < 0)) {
+        std::fprintf(stderr, "halvenrow-host: --screenshot-delay takes milliseconds\n");
+        return 1;
+    }
+    // Made absolute now: the host runs in the base directory.
+    const QString wavFile = parser.isSet(wavOption)
+                                ? QDir::current().absoluteFilePath(parser.value(wavOption))
+                                : QString();
+    QString screenshot = parser.isSet(screenshotOption)
+                             ? QDir::current().absoluteFilePath(parser.value(screenshotOption))
+                             : QString();
 
     QString base = parser.value(baseOption);
     if (base.isEmpty()) {
@@ -80,57 +161,74 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const QString startFolder = QDir::currentPath();
     if (!QDir::setCurrent(base)) {
         std::fprintf(stderr, "halvenrow-host: cannot use the base directory %s\n",
                      qPrintable(base));
         return 1;
     }
-    std::printf("halvenrow-host: base directory %s\n", qPrintable(QDir::currentPath()));
+    info(QStringLiteral("base directory %1").arg(QDir::currentPath()));
 
-    QString screenshot = parser.value(screenshotOption);
-    if (screenshot.isEmpty() && !display) {
-        screenshot = QDir(QString::fromLocal8Bit(qgetenv("PWD"))).filePath(
-            QStringLiteral("halvenrow-screenshot.png"));
-        std::printf("halvenrow-host: there is no display; a screenshot of the bar goes to %s\n",
-                    qPrintable(screenshot));
+    if (screenshot.isEmpty() && script.isEmpty() && !display) {
+        screenshot = QDir(startFolder).filePath(QStringLiteral("halvenrow-screenshot.png"));
+        info(QStringLiteral("there is no display; a screenshot of the bar goes to %1")
+                 .arg(screenshot));
     }
 
     int status = 0;
     {
-        halvenrow::Module module;
-        module.setHostProgramFolder(QCoreApplication::applicationDirPath());
-        halvenrow::host::registerConsoleSentence(module.hostComponents());
-        halvenrow::host::registerConsoleScanning(module.hostComponents());
-        const QString mode = parser.value(modeOption);
-        QStringList classes{QStringLiteral("Halvenrow.Activate")};
-        if (mode == QLatin1String("scan-hor")) {
-            classes = {QStringLiteral("Halvenrow.ScannableHor")};
-        } else if (mode == QLatin1String("scan-ver")) {
-            classes = {QStringLiteral("Halvenrow.ScannableVer")};
-        } else if (mode == QLatin1String("scan-both")) {
-            classes = {QStringLiteral("Halvenrow.ScannableHor"),
-                       QStringLiteral("Halvenrow.ScannableVer")};
+        halvenrow::host::SessionOptions options;
+        options.classes = classes;
+        options.speech = !parser.isSet(noSpeechOption);
+        options.wavFile = wavFile;
+        options.scripted = !script.isEmpty();
+        if (!options.speech && !wavFile.isEmpty()) {
+            info(QStringLiteral("--wav has no effect with --no-speech"));
         }
-        std::vector<std::unique_ptr<halvenrow::ComponentObject>> objects;
+        std::unique_ptr<halvenrow::host::HostSession> session;
         try {
-            for (const QString& name : classes) {
-                objects.push_back(halvenrow::createObject(name));
-            }
+            session = std::make_unique<halvenrow::host::HostSession>(options);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "halvenrow-host: the bar could not start: %s\n", error.what());
             return 1;
         }
+        if (script.isEmpty()) {
+            QObject::connect(&session->events(), &halvenrow::host::HostEvents::event, &application,
+                             &printEvent);
+        }
+
         if (!screenshot.isEmpty()) {
-            QTimer::singleShot(500, &application, [&] {
+            // Taken once, whichever of two waits ends first.
+            const auto take = [&, taken = std::make_shared<bool>(false)] {
+                if (*taken) {
+                    return;
+                }
+                *taken = true;
                 if (saveScreenshot(screenshot)) {
-                    std::printf("halvenrow-host: screenshot written to %s\n",
-                                qPrintable(screenshot));
+                    info(QStringLiteral("screenshot written to %1").arg(screenshot));
                 } else {
                     std::fprintf(stderr, "halvenrow-host: cannot write %s\n",
                                  qPrintable(screenshot));
                     status = 1;
                 }
                 QApplication::quit();
+            };
+            const bool scanning = classes.first() != QLatin1String("Halvenrow.Activate");
+            if (delayGiven) {
+                QTimer::singleShot(delay, &application, take);
+            } else if (!scanning) {
+                QTimer::singleShot(kDirectScreenshotMs, &application, take);
+            } else {
+                QObject::connect(
+                    &session->scanner(), &halvenrow::host::Scanner::stepped, &application,
+                    [&] { QTimer::singleShot(kAfterFirstStepMs, &application, take); },
+                    Qt::SingleShotConnection);
+                QTimer::singleShot(kLongestScanningWaitMs, &application, take);
+            }
+        }
+        if (!script.isEmpty()) {
+            QTimer::singleShot(0, &application, [&] {
+                QApplication::exit(halvenrow::host::runScript(*session, script));
             });
         }
         const int loopStatus = QApplication::exec();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "script_host.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace halvenrow {
+class ComponentObject;
+class Module;
+class Scannable;
+} // namespace halvenrow
+
+namespace halvenrow::host {
+
+class HostWindow;
+class Scanner;
+class Speech;
+class SwitchInput;
+
+struct SessionOptions {
+    // Qualified names of the public classes to create, in this order.
+    QStringList classes;
+    bool speech = true;
+    QString wavFile;
+    // Under a script the built-in scanner stays off until the script turns it on.
+    bool scripted = false;
+};
+
+// One run of the host: the loaded component, the objects it created, its window, voice and
+// scanner. It is the host's side of every call the component makes and the ScriptHost of the
+// automation channel.
+class HostSession : public ScriptHost {
+public:
+    // Starts in the current directory, which is the base directory. Throws when a public
+    // class cannot be created.
+    explicit HostSession(const SessionOptions& options);
+    ~HostSession() override;
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    Scanner& scanner() { return *m_scanner; }
+
+    HostEvents& events() override { return m_events; }
+    void configure(const QString& text) override;
+    void setAutomaticScanning(bool on) override;
+    void scannerSetColor(int32_t bgColor, int32_t fgColor, int16_t mode) override;
+    void scannerTimer(int16_t id, const QString& clsid, int16_t nType) override;
+    void scannerNextVK(const QString& clsid) override;
+    void scannerCloseVK() override;
+    void scannerHideVK() override;
+    void quit(int status) override;
+
+private:
+    // What keeps the host from speaking, or nothing.
+    QString startSpeech(const SessionOptions& options);
+    void writeSupportsScanning(bool scanning);
+    void communicate(const QString& text, const QString& sender);
+    void runCommand(const QString& text);
+    // The scannable component the scanner calls of a script go to, and its identifier.
+    Scannable& scripted(QString* identifier);
+
+    HostEvents m_events;
+    std::unique_ptr<Module> m_module;
+    std::unique_ptr<Speech> m_speech;
+    bool m_speaking = false;
+    std::unique_ptr<HostWindow> m_window;
+    std::unique_ptr<Scanner> m_scanner;
+    std::unique_ptr<SwitchInput> m_switches;
+    std::vector<std::unique_ptr<ComponentObject>> m_objects;
+};
+
+} // namespace halvenrow::host

@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,18 @@ void writeError(const QString& command, const QString& reason)
 
 // --- Input.
 
+// A process started with its standard input closed finds another file at descriptor 0 once Qt
+// has opened its own (an event descriptor, which must never be read from here).
+bool isStandardInput(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    const auto type = status.st_mode & S_IFMT;
+    return type == S_IFREG || type == S_IFIFO || type == S_IFCHR || type == S_IFSOCK;
+}
+
 // The lines of the script as they become available: a file is read whole at once, standard
 // input as it arrives, without ever blocking the event loop that the component runs on.
 class ScriptInput {
@@ -82,6 +95,10 @@ private:
 bool ScriptInput::open(const QString& source, QString* error)
 {
     if (source == QLatin1String("-")) {
+        if (!isStandardInput(STDIN_FILENO)) {
+            end(); // no standard input at all: an empty script
+            return true;
+        }
         m_notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
                          [this] { readStandardInput(); });
@@ -298,6 +315,7 @@ private:
     QObject m_timers; // owns the timers of this run, which end with it
     QEventLoop m_loop;
     bool m_scheduled = false;
+    bool m_running = false;
     bool m_waiting = false;
     bool m_finished = false;
     int m_status = 0;
@@ -353,7 +371,9 @@ void ScriptRunner::schedule()
 void ScriptRunner::step()
 {
     m_scheduled = false;
-    if (m_waiting || m_finished) {
+    // A command that waits for the window system runs the event loop; the next command must
+    // not start inside it.
+    if (m_running || m_waiting || m_finished) {
         return;
     }
     if (!m_input.hasLine()) {
@@ -362,7 +382,9 @@ void ScriptRunner::step()
         }
         return; // the input calls again when the next line arrives
     }
+    m_running = true;
     execute(m_input.takeLine());
+    m_running = false;
     schedule();
 }
 

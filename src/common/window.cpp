@@ -139,15 +139,23 @@ void Window::setTop(float twips)
 void Window::setWidth(float twips)
 {
     load();
+    const bool changed = twips != m_width;
     m_width = twips;
     applyGeometry();
+    if (changed && isLoaded()) {
+        onSizeChanged();
+    }
 }
 
 void Window::setHeight(float twips)
 {
     load();
+    const bool changed = twips != m_height;
     m_height = twips;
     applyGeometry();
+    if (changed && isLoaded()) {
+        onSizeChanged();
+    }
 }
 
 void Window::setDesignClientSize(float widthTwips, float heightTwips)
@@ -199,6 +207,7 @@ void Window::applyGeometry()
         m_top = pixelsToTwipsY(position.y());
     }
     m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
+    m_appliedMargins = margins;
 }
 
 void Window::takeGeometryFromSystem()
@@ -230,6 +239,9 @@ void Window::takeGeometryFromSystem()
     if (moved || frame.size() != applied.size()) {
         onGeometryChangedBySystem();
     }
+    if (frame.size() != applied.size()) {
+        onSizeChanged();
+    }
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event)
@@ -242,7 +254,16 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_widget && !m_applying && !m_loading &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         m_widget->isVisible()) {
-        takeGeometryFromSystem();
+        if (frameMargins() != m_appliedMargins) {
+            // The window manager framed the window after we placed it: place it again with the
+            // frame counted, instead of taking a rectangle that is off by the frame.
+            applyGeometry();
+        } else {
+            takeGeometryFromSystem();
+        }
+    }
+    if (watched == m_widget && event->type() == QEvent::Show && !m_loading) {
+        onSizeChanged();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -69,6 +69,9 @@ protected:
     virtual void onUnload() {}
     // The window system moved or resized the window (outer geometry already taken over).
     virtual void onGeometryChangedBySystem() {}
+    // The outer size changed (set by the component, also during the load, or by the window
+    // system), or the window was shown.
+    virtual void onSizeChanged() {}
 
     // Sets the design size as an inner (client) area; the outer size adds the frame.
     void setDesignClientSize(float widthTwips, float heightTwips);
@@ -92,6 +95,7 @@ private:
     float m_width = 0;
     float m_height = 0;
     QRect m_appliedFrame; // what we last gave the window system, in pixels
+    QMargins m_appliedMargins; // the frame we allowed for then
 };
 
 } // namespace halvenrow

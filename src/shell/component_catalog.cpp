@@ -2,6 +2,7 @@
 
 #include "bar/use_mode_bar.h"
 #include "common/window_registry.h"
+#include "resize/resize_bar.h"
 #include "scanning/scanning_bar.h"
 #include "shell/config_form.h"
 #include "shell/file_system_object.h"
@@ -57,6 +58,10 @@ void registerWindows(WindowRegistry& windows)
                             [] { return std::make_unique<UseModeBar>(kHorizontalUseModeBar); });
     windows.registerFactory(kVerticalUseModeBar.name,
                             [] { return std::make_unique<UseModeBar>(kVerticalUseModeBar); });
+    for (const ResizeBarTraits* traits : {&kHorizontalResizeBar, &kVerticalResizeBar}) {
+        windows.registerFactory(traits->name,
+                                [traits] { return std::make_unique<ResizeBar>(*traits); });
+    }
     for (const ScanningBarTraits* traits : {&kHorizontalScanningBar, &kVerticalScanningBar}) {
         windows.registerFactory(traits->name,
                                 [traits] { return std::make_unique<ScanningBar>(*traits); });

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""End to end: the reference host runs automation scripts on a copy of the sample base directory
+and answers with one JSON object a line.
+
+Usage: automation_test.py <halvenrow-host> <sample directory>
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PUBLISHER = "{187BEF5A-1E7B-4F82-9952-55B48E45D23A}"
+TIMEOUT_S = 60
+
+
+def run_host(host, sample, work, script, mode="direct", stdin=None):
+    """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
+    base = os.path.join(work, "base-" + mode + ("-stdin" if stdin is not None else ""))
+    shutil.copytree(sample, base)
+    if stdin is None:
+        source = os.path.join(work, "script-" + mode + ".txt")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(script)
+    else:
+        source = "-"
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    done = subprocess.run(
+        [host, "--base", base, "--no-speech", "--mode", mode, "--script", source],
+        input=(script if stdin is not None else "").encode("utf-8"),
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=TIMEOUT_S)
+    objects = []
+    for line in done.stdout.decode("utf-8").splitlines():
+        try:
+            objects.append(json.loads(line))
+        except ValueError:
+            raise AssertionError("standard output holds a line that is not JSON: %r" % line)
+    return done.returncode, objects, done.stderr.decode("utf-8", "replace")
+
+
+def expect_equal(actual, expected, what):
+    if actual != expected:
+        raise AssertionError("%s:\n  expected %s\n  actual   %s" % (
+            what, json.dumps(expected, ensure_ascii=False), json.dumps(actual, ensure_ascii=False)))
+
+
+def error(command, reason):
+    return {"event": "error", "command": command, "reason": reason}
+
+
+def direct_use_from_a_file(host, sample, work):
+    script = "\n".join([
+        "# the horizontal bar of the sample is open",
+        "query windows",
+        "",
+        "query DialogHorA itButton1 text colour captionLayout",
+        "query DialogHorA window caption width height visible",
+        "click DialogHorA itButton4",
+        "rclick DialogHorA itButton5",
+        "frobnicate DialogHorA",
+        "click DialogHorA itButton11",
+        "click DialogHorA",
+        "query DialogHorA itButton1 nosuch",
+        "key DialogHorA Ctrl+Shift+L",
+        "query DialogHorA itButton2 captionLayout",
+        "configure Invisible",
+        "query DialogHorA window visible",
+        "click DialogHorA itButton1",
+        "configure Visible",
+        "answer yes",
+        "scanner Frob",
+        "scanner SetColor 255 0",
+        "key DialogHorA Escape",
+        "wait 50",
+        "query windows",
+        "query DialogHorA itButton1 text",
+        "click Config OptVer",
+        "click Config CmdRun",
+        "wait 50",
+        "click DialogVerA itButton10",
+        "quit",
+        "query windows",
+    ]) + "\n"
+    status, lines, stderr = run_host(host, sample, work, script)
+    expect_equal(lines, [
+        {"windows": [{"name": "DialogHorA", "visible": True}]},
+        {"window": "DialogHorA", "control": "itButton1", "text": "Νερό", "colour": 16765605,
+         "captionLayout": 0},
+        {"window": "DialogHorA", "control": "window",
+         "caption": "Korvane: Πινακάς Επίγουσας Ανάγκης", "width": 9180, "height": 1815,
+         "visible": True},
+        {"event": "Communicate", "text": "Πονάω", "sender": PUBLISHER},
+        error("frobnicate DialogHorA", "unknown command frobnicate (help lists the commands)"),
+        error("click DialogHorA itButton11", "DialogHorA: no control itButton11"),
+        error("click DialogHorA", "usage: click <window> <control>"),
+        error("query DialogHorA itButton1 nosuch", "unknown property nosuch"),
+        {"window": "DialogHorA", "control": "itButton2", "captionLayout": 5},
+        {"window": "DialogHorA", "control": "window", "visible": False},
+        error("click DialogHorA itButton1", "DialogHorA: not visible"),
+        error("answer yes", "the component asks no questions yet"),
+        error("scanner Frob",
+              "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK or auto)"),
+        error("scanner SetColor 255 0", "usage: scanner SetColor <bgColor> <fgColor> <mode>"),
+        {"windows": [{"name": "Config", "visible": True}]},
+        error("query DialogHorA itButton1 text", "DialogHorA: not loaded"),
+        {"event": "Communicate", "text": "Κουράστηκα", "sender": PUBLISHER},
+    ], "the answers and events of the direct-use script, in order\n" + stderr)
+    expect_equal(status, 0, "the exit status after quit")
+
+
+def direct_use_from_standard_input(host, sample, work):
+    script = "query DialogHorA itButton6 text\r\nconfigure \"Not Show Label\"\nquery DialogHorA " \
+             "itButton6 captionLayout\nquit 3"
+    status, lines, stderr = run_host(host, sample, work, script, stdin=True)
+    expect_equal(lines, [
+        {"window": "DialogHorA", "control": "itButton6", "text": "Ναι"},
+        {"window": "DialogHorA", "control": "itButton6", "captionLayout": 5},
+    ], "the answers of the script on standard input\n" + stderr)
+    expect_equal(status, 3, "the exit status that quit gave")
+
+
+def scanning_events_flow_during_a_wait(host, sample, work):
+    # The scanning bar registers with the host one second after it loaded.
+    script = "wait 3000\nquery DialogHorS window visible\n"
+    status, lines, stderr = run_host(host, sample, work, script, mode="scan-hor")
+    events = [line.get("event") for line in lines]
+    if "VKInit" not in events:
+        raise AssertionError("no VKInit during the wait: %s\n%s" % (lines, stderr))
+    expect_equal(lines[-1], {"window": "DialogHorS", "control": "window", "visible": True},
+                 "the last line, after the wait")
+    if events.index("VKInit") > len(lines) - 2:
+        raise AssertionError("VKInit came after the query: %s" % lines)
+    expect_equal(status, 0, "the exit status at the end of the input")
+
+
+def main():
+    host, sample = sys.argv[1], sys.argv[2]
+    tests = [direct_use_from_a_file, direct_use_from_standard_input,
+             scanning_events_flow_during_a_wait]
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
+        for test in tests:
+            try:
+                test(host, sample, work)
+                print("ok", test.__name__)
+            except (AssertionError, subprocess.TimeoutExpired) as failure:
+                failed += 1
+                print("FAILED", test.__name__, failure, sep="\n")
+    print("%d passed, %d failed" % (len(tests) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -209,18 +209,6 @@ void ScanningBar::setCaptionLayouts(int16_t layout)
     }
 }
 
-itButton* ScanningBar::button(const QString& name)
-{
-    load();
-    return qobject_cast<itButton*>(m_controlsByName.value(name));
-}
-
-FrameControl* ScanningBar::frame(const QString& name)
-{
-    load();
-    return dynamic_cast<FrameControl*>(m_controlsByName.value(name));
-}
-
 void ScanningBar::showPressedLook(itButton* button, QTimer* timer)
 {
     button->setAppearance(itButton::kPressedLook);

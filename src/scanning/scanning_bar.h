@@ -54,10 +54,6 @@ public:
     void MyLabelVis();
     void MyLabelNonVis();
 
-    // A picture button, frame or other control by name; loads the window.
-    itButton* button(const QString& name);
-    FrameControl* frame(const QString& name);
-
     // ScanSurface: none of these loads the window; on a closed window they do nothing.
     QStringList frameNames() const override;
     void paintFrame(const QString& frame, int32_t colour) override;

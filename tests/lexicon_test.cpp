@@ -1,0 +1,779 @@
+#include "construction/lexicon.h"
+
+#include <halvenrow/error.h>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace halvenrow {
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(HALVENROW_TEST_DATA "/lexicon/%1/DBUL.MDB").arg(QString::fromUtf8(name));
+}
+
+QByteArray fixtureBytes(const char* name)
+{
+    QFile file(fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<std::string> utf8(const QStringList& texts)
+{
+    std::vector<std::string> out;
+    for (const QString& text : texts) {
+        out.push_back(text.toStdString());
+    }
+    return out;
+}
+
+std::optional<std::string> utf8Picture(const std::optional<QString>& text)
+{
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+
+// A lexicon file of our own in a temporary folder.
+class LexiconCopy {
+public:
+    explicit LexiconCopy(const QByteArray& bytes)
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    QString path() const { return m_folder.filePath(QStringLiteral("DBUL.MDB")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Jet 4 page layout, as far as the tests below change a copy of a fixture.
+constexpr int kPageSize = 4096;
+constexpr char kDataPage = 0x01;
+constexpr char kTableDefinitionPage = 0x02;
+constexpr int kCatalogDefinitionPage = 2;
+
+int32_t int32At(const QByteArray& bytes, qsizetype at)
+{
+    uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) {
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + k]);
+    }
+    return static_cast<int32_t>(value);
+}
+
+int int16At(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+QByteArray utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Renames a table in the catalog's rows (names of the same length only).
+bool renameTable(QByteArray& bytes, const QString& from, const QString& to)
+{
+    const QByteArray needle = utf16(from);
+    for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + 1)) {
+        const qsizetype page = at / kPageSize * kPageSize;
+        if (bytes[page] == kDataPage && int32At(bytes, page + 4) == kCatalogDefinitionPage &&
+            from.size() == to.size()) {
+            bytes.replace(at, needle.size(), utf16(to));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the type byte and the name of each column lie in the definition of the table whose
+// columns are named exactly `columns`, in that order.
+struct ColumnPlace {
+    qsizetype typeAt;
+    qsizetype nameAt;
+};
+
+QList<ColumnPlace> columnPlaces(const QByteArray& bytes, const QStringList& columns)
+{
+    constexpr int columnCountAt = 45, realIndexCountAt = 51, columnsAt = 63;
+    constexpr int realIndexSize = 12, columnEntrySize = 25;
+    for (qsizetype page = 0; page + kPageSize <= bytes.size(); page += kPageSize) {
+        if (bytes[page] != kTableDefinitionPage ||
+            int16At(bytes, page + columnCountAt) != columns.size()) {
+            continue;
+        }
+        const qsizetype entries =
+            page + columnsAt + realIndexSize * int32At(bytes, page + realIndexCountAt);
+        qsizetype name = entries + columnEntrySize * columns.size();
+        QList<ColumnPlace> places;
+        for (qsizetype k = 0; k < columns.size() && name + 2 <= page + kPageSize; ++k) {
+            const int length = int16At(bytes, name);
+            const QString stored = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(bytes.constData() + name + 2), length / 2);
+            if (stored != columns[k]) {
+                break;
+            }
+            places.append({entries + columnEntrySize * k, name + 2});
+            name += 2 + length;
+        }
+        if (places.size() == columns.size()) {
+            return places;
+        }
+    }
+    return {};
+}
+
+bool setColumnType(QByteArray& bytes, const QStringList& columns, const QString& column, char type)
+{
+    const QList<ColumnPlace> places = columnPlaces(bytes, columns);
+    if (places.isEmpty()) {
+        return false;
+    }
+    bytes[places[columns.indexOf(column)].typeAt] = type;
+    return true;
+}
+
+bool renameColumn(QByteArray& bytes, const QStringList& columns, const QString& from,
+                  const QString& to)
+{
+    const QList<ColumnPlace> places = columnPlaces(bytes, columns);
+    if (places.isEmpty() || from.size() != to.size()) {
+        return false;
+    }
+    bytes.replace(places[columns.indexOf(from)].nameAt, from.size() * 2, utf16(to));
+    return true;
+}
+
+const QStringList kLanguageColumns = {"ID", "NameGR", "Type"};
+const QStringList kNatLangRepColumns = {"ILID", "LangID", "Literal"};
+const QStringList kPicVidColumns = {"VisRepID", "PicVidFile"};
+
+// How many of this process's open files are the given one.
+int openHandlesOn(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    int count = 0;
+    for (const QString& name : descriptors.entryList(QDir::AllEntries | QDir::System)) {
+        count += QFile::symLinkTarget(descriptors.filePath(name)) == target ? 1 : 0;
+    }
+    return count;
+}
+
+QStringList ids(const QList<LanguageRow>& rows)
+{
+    QStringList out;
+    for (const LanguageRow& row : rows) {
+        out << row.id;
+    }
+    return out;
+}
+
+QStringList types(const QList<LanguageRow>& rows)
+{
+    QStringList out;
+    for (const LanguageRow& row : rows) {
+        out << row.type;
+    }
+    return out;
+}
+
+TEST(LexiconLanguages, sampleListsItsSymbolLanguagesFirstInStoredOrder)
+{
+    const QList<LanguageRow> expected = {
+        {"1", "Σύμβολα Α", "VIS"}, {"2", "Σύμβολα Β", "VIS"}, {"3", "Φωτογραφίες", "VIS"},
+        {"4", "Ελληνικά", "NAT"},  {"5", "Αγγλικά", "NAT"},
+    };
+    EXPECT_EQ(readLanguages(fixture("sample")), expected);
+}
+
+struct LanguageOrderCase {
+    const char* fixture;
+    QStringList ids;
+    QStringList types;
+};
+
+void PrintTo(const LanguageOrderCase& c, std::ostream* out)
+{
+    *out << c.fixture;
+}
+
+class LanguageOrder : public ::testing::TestWithParam<LanguageOrderCase> {};
+
+const LanguageOrderCase kLanguageOrders[] = {
+    // "vis" compares equal to "VIS" and stays where it was stored.
+    {"edge-order", {"1", "2", "3", "4", "5"}, {"VIS", "vis", "VIS", "NAT", "NAT"}},
+    // The NAT rows stored among the twenty VIS rows move behind them; the VIS rows keep their
+    // order, so the fourteenth is ID 16.
+    {"many-languages",
+     {"1",  "2",  "3",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
+      "14", "15", "16", "17", "18", "19", "20", "21", "22", "4",  "5"},
+     QStringList(20, "VIS") << "NAT"
+                            << "NAT"},
+    {"empty-language", {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LexiconLanguages, LanguageOrder, ::testing::ValuesIn(kLanguageOrders));
+
+TEST_P(LanguageOrder, sortsByTypeDescendingIgnoringCaseAndKeepsStoredOrderAmongEquals)
+{
+    const QList<LanguageRow> rows = readLanguages(fixture(GetParam().fixture));
+    EXPECT_EQ(utf8(ids(rows)), utf8(GetParam().ids));
+    EXPECT_EQ(utf8(types(rows)), utf8(GetParam().types));
+}
+
+TEST(LexiconLanguages, sortPutsEmptyTypesLastAndIgnoresCase)
+{
+    const QList<LanguageRow> rows = sortLanguages({{"1", "a", "NAT"},
+                                                   {"2", "b", ""},
+                                                   {"3", "c", "Vis"},
+                                                   {"4", "d", "OTHER"},
+                                                   {"5", "e", "VIS"},
+                                                   {"6", "f", "nat"}});
+    EXPECT_EQ(utf8(ids(rows)), utf8({"3", "5", "4", "1", "6", "2"}));
+}
+
+// The words the picture window lists for symbol language 1 of the sample, in Greek order: the
+// accented initials sort with their unaccented letters.
+const QStringList kSampleLanguage1 = {
+    "αναπηρικό αμαξίδιο",
+    "ανοιχτό",
+    "αντίο",
+    "άρρωστος",
+    "αύριο",
+    "βοήθεια",
+    "γάλα",
+    "γεια",
+    "γιατρός",
+    "γλώσσα",
+    "γυαλιά",
+    "διψάω",
+    "δολάριο (US$)",
+    "έξω",
+    "ευχαριστώ",
+    "ζαλίζομαι",
+    "ζέστη",
+    "θυμωμένος",
+    "καρέκλα",
+    "κλειστό",
+    "κοιλιά",
+    "κουρασμένος",
+    "κρεβάτι",
+    "κρύο",
+    "λυπημένος",
+    "μαμά",
+    "μουσική",
+    "μπαμπάς",
+    "μπάνιο",
+    "ναι",
+    "νερό",
+    "νοσοκόμα",
+    "ξανά",
+    "όχι",
+    "παιχνίδι",
+    "παρακαλώ",
+    "πεινάω",
+    "περίμενε",
+    "πλύσιμο",
+    "πονάω",
+    "πονοκέφαλος",
+    "σ'αγαπώ",
+    "σήμερα",
+    "σπίτι",
+    "σταμάτα",
+    "τέλος",
+    "τηλεόραση",
+    "τηλέφωνο",
+    "τουαλέτα",
+    "τσάι",
+    "ύπνος",
+    "φαγητό",
+    "φάρμακο",
+    "φοβάμαι",
+    "φρούτο",
+    "φως",
+    "χαρούμενος",
+    "ψωμί",
+};
+
+TEST(LexiconConcepts, sampleLanguageOneListsEveryRepresentedGreekWordOnceInGreekOrder)
+{
+    EXPECT_EQ(utf8(ConceptIndex::read(fixture("sample"), 1).concepts()), utf8(kSampleLanguage1));
+}
+
+struct SampleLanguageCase {
+    int16_t language;
+    qsizetype count;
+    QStringList absent;
+    QStringList present;
+};
+
+void PrintTo(const SampleLanguageCase& c, std::ostream* out)
+{
+    *out << "symbol language " << c.language;
+}
+
+class SampleLanguage : public ::testing::TestWithParam<SampleLanguageCase> {};
+
+const SampleLanguageCase kSampleLanguages[] = {
+    {1, 58, {"καφές", "ντύσιμο", "ώρα"}, {"σ'αγαπώ", "δολάριο (US$)", "γλώσσα"}},
+    {2, 57, {"τσάι", "γυαλιά", "φως", "δολάριο (US$)"}, {"σ'αγαπώ", "καφές", "ώρα", "γλώσσα"}},
+    {3,
+     52,
+     {"ναι", "όχι", "περίμενε", "ξανά", "τέλος", "παρακαλώ", "σ'αγαπώ", "σήμερα", "αύριο"},
+     {"δολάριο (US$)", "γλώσσα", "ώρα"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LexiconConcepts, SampleLanguage, ::testing::ValuesIn(kSampleLanguages));
+
+TEST_P(SampleLanguage, listsTheGreekWordsOfThatLanguageOnlyInOrder)
+{
+    const SampleLanguageCase& c = GetParam();
+    const QStringList concepts = ConceptIndex::read(fixture("sample"), c.language).concepts();
+
+    EXPECT_EQ(concepts.size(), c.count);
+    EXPECT_EQ(concepts.count("γλώσσα"), concepts.contains("γλώσσα") ? 1 : 0);
+    EXPECT_FALSE(concepts.contains("ομπρέλα"));
+    for (const QString& word : c.absent) {
+        EXPECT_FALSE(concepts.contains(word)) << word.toStdString();
+    }
+    for (const QString& word : c.present) {
+        EXPECT_TRUE(concepts.contains(word)) << word.toStdString();
+    }
+    // The English words, which join the same representations, are all Latin.
+    const QRegularExpression greek(QStringLiteral("\\p{Greek}"));
+    for (const QString& word : concepts) {
+        EXPECT_TRUE(word.contains(greek)) << word.toStdString();
+    }
+    // The same order as the full list of language 1, of which each list is mostly made.
+    QStringList common;
+    for (const QString& word : kSampleLanguage1) {
+        if (concepts.contains(word)) {
+            common << word;
+        }
+    }
+    QStringList listed = concepts;
+    listed.removeIf([&common](const QString& word) { return !common.contains(word); });
+    EXPECT_EQ(utf8(listed), utf8(common));
+    // ώρα, where a language has it, is the last word of the alphabet.
+    if (concepts.contains("ώρα")) {
+        EXPECT_EQ(concepts.last(), "ώρα");
+    }
+}
+
+struct PictureCase {
+    int16_t language;
+    QString chosen;
+    std::optional<QString> picture;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.language << " " << c.chosen.toStdString();
+}
+
+class SamplePicture : public ::testing::TestWithParam<PictureCase> {};
+
+const PictureCase kSamplePictures[] = {
+    {1, "νερό", "Symbols\\A\\nero.gif"},
+    {1, "σ'αγαπώ", "Symbols\\A\\sagapo.gif"},
+    // Two pictures: the one that sorts first, not the one stored first.
+    {1, "σπίτι", "Symbols\\A\\oikia.gif"},
+    {1, "ΣΠΊΤΙ", "Symbols\\A\\oikia.gif"},
+    {1, "Σπίτι", "Symbols\\A\\oikia.gif"},
+    // One word, two concepts, two pictures.
+    {1, "γλώσσα", "Symbols\\A\\glossa.gif"},
+    {3, "γλώσσα", "Photos\\glossa.jpg"},
+    {1, "δολάριο (US$)", "Symbols\\A\\dolario.gif"},
+    // What the list shows of that word is not the word.
+    {1, "δολάριο (US", std::nullopt},
+    // A NULL picture path, and no picture row at all.
+    {1, "καρέκλα", std::nullopt},
+    {1, "παιχνίδι", std::nullopt},
+    {3, "σπίτι", "Photos\\spiti.jpg"},
+    {2, "σπίτι", "Symbols\\B\\spiti.gif"},
+    // Words of other languages, or not represented in this one.
+    {1, "home", std::nullopt},
+    {1, "ομπρέλα", std::nullopt},
+    {1, "καφές", std::nullopt},
+    {2, "καφές", "Symbols\\B\\kafes.gif"},
+    {1, "", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(LexiconPictures, SamplePicture, ::testing::ValuesIn(kSamplePictures));
+
+TEST_P(SamplePicture, isTheFirstDistinctPictureOfTheWordInThatLanguage)
+{
+    const PictureCase& c = GetParam();
+    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("sample"), c.language).pictureFor(c.chosen)),
+              utf8Picture(c.picture));
+}
+
+TEST(LexiconConcepts, listShowsEachWordUpToItsFirstDollarSign)
+{
+    struct Row {
+        QString literal;
+        QString entry;
+    };
+    const QList<Row> rows = {
+        {"δολάριο (US$)", "δολάριο (US"}, {"νερό", "νερό"}, {"a$b$c", "a"}, {"$", ""}, {"", ""}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(listEntryFor(row.literal), row.entry) << row.literal.toStdString();
+    }
+    const ConceptIndex index = ConceptIndex::read(fixture("sample"), 1);
+    QStringList entries;
+    for (const QString& word : index.concepts()) {
+        entries << listEntryFor(word);
+    }
+    EXPECT_EQ(entries.count("δολάριο (US"), 1);
+}
+
+struct FixtureConceptsCase {
+    const char* fixture;
+    int16_t language;
+    QStringList concepts;
+};
+
+void PrintTo(const FixtureConceptsCase& c, std::ostream* out)
+{
+    *out << c.fixture << " " << c.language;
+}
+
+class FixtureConcepts : public ::testing::TestWithParam<FixtureConceptsCase> {};
+
+const FixtureConceptsCase kFixtureConcepts[] = {
+    {"edge-order", 1, {"νερό", "τουαλέτα", "φαγητό"}},
+    {"edge-order", 2, {"βοήθεια", "νερό", "φαγητό"}},
+    {"edge-order", 3, {"βοήθεια", "νερό", "πονάω", "τουαλέτα", "φαγητό"}},
+    {"many-languages", 16, {"ναι", "νερό", "φαγητό"}},
+    {"many-languages", 17, {"βοήθεια", "όχι", "φαγητό"}},
+    {"many-languages", 22, {"βοήθεια", "νερό", "τουαλέτα"}},
+    {"many-languages", 5, {}},
+    {"empty-language", 1, {"βοήθεια", "νερό", "φαγητό"}},
+    {"empty-language", 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LexiconConcepts, FixtureConcepts, ::testing::ValuesIn(kFixtureConcepts));
+
+TEST_P(FixtureConcepts, areTheWordsOfTheChosenLanguage)
+{
+    EXPECT_EQ(utf8(ConceptIndex::read(fixture(GetParam().fixture), GetParam().language).concepts()),
+              utf8(GetParam().concepts));
+}
+
+TEST(LexiconConcepts, edgeOrderPicturesComeFromTheChosenLanguage)
+{
+    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("edge-order"), 2).pictureFor("νερό")),
+              utf8Picture(QString("Symbols\\Lower\\nero.gif")));
+    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("many-languages"), 16).pictureFor("ναι")),
+              utf8Picture(QString("Symbols\\L16\\nai.gif")));
+}
+
+// Rows of the three tables built by hand, for what the fixtures do not hold.
+struct Tables {
+    Tables& word(int32_t ilid, const QString& literal, int32_t langId = kGreekLangId)
+    {
+        tables.natLangRep.append({ilid, langId, literal});
+        return *this;
+    }
+    Tables& represent(int32_t ilid, int32_t id, int32_t visLangId = 1)
+    {
+        tables.visLangRep.append({ilid, visLangId, id});
+        return *this;
+    }
+    Tables& picture(int32_t id, const QString& file)
+    {
+        tables.picVid.append({id, file});
+        return *this;
+    }
+    ConceptIndex index(int16_t visLangId = 1) const
+    {
+        return ConceptIndex::build(tables, visLangId);
+    }
+
+    PictureTables tables;
+};
+
+TEST(LexiconIndex, spellingsThatDifferInCaseAreOneWordShownAsTheFirstRepresentedRow)
+{
+    const ConceptIndex index = Tables()
+                                   .word(1, "ΝΕΡΟ") // not represented in language 1
+                                   .word(2, "Νερό")
+                                   .word(3, "νερό")
+                                   .word(4, "ΝΕΡΌ")
+                                   .represent(1, 11, 2)
+                                   .represent(2, 12)
+                                   .represent(3, 13)
+                                   .represent(4, 14)
+                                   .picture(13, "b.gif")
+                                   .picture(14, "a.gif")
+                                   .picture(11, "0.gif")
+                                   .index();
+    EXPECT_EQ(utf8(index.concepts()), utf8({"Νερό"}));
+    for (const QString& chosen : QStringList{"Νερό", "νερό", "ΝΕΡΌ"}) {
+        EXPECT_EQ(utf8Picture(index.pictureFor(chosen)), utf8Picture(QString("a.gif")))
+            << chosen.toStdString();
+    }
+    // Accents are not letter case.
+    EXPECT_EQ(index.pictureFor("νερο"), std::nullopt);
+}
+
+TEST(LexiconIndex, firstPictureIgnoresCaseAndANullOrEmptyPathMeansNone)
+{
+    struct Row {
+        QStringList files; // in stored order
+        std::optional<QString> picture;
+    };
+    const QList<Row> rows = {
+        // Code-point order would put "B" first.
+        {{"B.gif", "a.gif"}, "a.gif"},
+        // Equal but for case: one row, the spelling stored first.
+        {{"X.gif", "x.gif"}, "X.gif"},
+        {{"x.gif", "X.gif"}, "x.gif"},
+        {{"a\\z.gif", "a.gif"}, "a.gif"},
+        // NULL and empty read alike and sort before every path.
+        {{"a.gif", ""}, std::nullopt},
+        {{""}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        Tables tables;
+        tables.word(1, "λέξη").represent(1, 10);
+        for (const QString& file : row.files) {
+            tables.picture(10, file);
+        }
+        const ConceptIndex index = tables.index();
+        EXPECT_EQ(utf8(index.concepts()), utf8({"λέξη"}));
+        EXPECT_EQ(utf8Picture(index.pictureFor("λέξη")), utf8Picture(row.picture))
+            << row.files.join(',').toStdString();
+    }
+}
+
+TEST(LexiconIndex, joinsEveryRepresentationOfEveryConceptOfAWord)
+{
+    const ConceptIndex index = Tables()
+                                   .word(1, "γλώσσα")
+                                   .word(2, "γλώσσα")
+                                   .word(3, "χέρι")
+                                   .represent(1, 10)
+                                   .represent(2, 20)
+                                   .represent(2, 21)
+                                   .represent(3, 21) // one representation, two concepts
+                                   .picture(10, "m.gif")
+                                   .picture(21, "c.gif")
+                                   .picture(20, "k.gif")
+                                   .index();
+    EXPECT_EQ(utf8(index.concepts()), utf8({"γλώσσα", "χέρι"}));
+    EXPECT_EQ(utf8Picture(index.pictureFor("γλώσσα")), utf8Picture(QString("c.gif")));
+    EXPECT_EQ(utf8Picture(index.pictureFor("χέρι")), utf8Picture(QString("c.gif")));
+}
+
+TEST(LexiconIndex, keepsEveryConceptBeyondTheSixteenBitCount)
+{
+    Tables tables;
+    constexpr int kWords = 40000;
+    for (int k = 0; k < kWords; ++k) {
+        tables.word(k, QStringLiteral("λέξη%1").arg(k, 5, 10, QChar('0'))).represent(k, k);
+    }
+    const QStringList concepts = tables.index().concepts();
+    ASSERT_EQ(concepts.size(), kWords);
+    EXPECT_EQ(concepts.first(), "λέξη00000");
+    EXPECT_EQ(concepts.last(), "λέξη39999");
+}
+
+TEST(LexiconIndex, outlivesItsFileAndLeavesItClosed)
+{
+    const LexiconCopy copy(fixtureBytes("sample"));
+    const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
+    const QList<LanguageRow> languages = readLanguages(copy.path());
+    EXPECT_EQ(openHandlesOn(copy.path()), 0);
+
+    ASSERT_TRUE(QFile::remove(copy.path()));
+    const ConceptIndex other = ConceptIndex::read(fixture("sample"), 2);
+    EXPECT_EQ(index.concepts().size(), 58);
+    EXPECT_EQ(utf8Picture(index.pictureFor("σπίτι")),
+              utf8Picture(QString("Symbols\\A\\oikia.gif")));
+    EXPECT_EQ(other.concepts().size(), 57);
+    EXPECT_EQ(languages.size(), 5);
+}
+
+TEST(LexiconFile, tableAndColumnNamesMatchWithoutRegardToCase)
+{
+    QByteArray bytes = fixtureBytes("sample");
+    ASSERT_TRUE(renameTable(bytes, "NatLangRep", "NATLANGREP"));
+    ASSERT_TRUE(renameColumn(bytes, kNatLangRepColumns, "Literal", "LITERAL"));
+    ASSERT_TRUE(renameColumn(bytes, kPicVidColumns, "PicVidFile", "picvidfile"));
+    ASSERT_TRUE(renameTable(bytes, "Language", "language"));
+    ASSERT_TRUE(renameColumn(bytes, kLanguageColumns, "NameGR", "namegr"));
+    const LexiconCopy copy(bytes);
+
+    const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
+    EXPECT_EQ(utf8(index.concepts()), utf8(kSampleLanguage1));
+    EXPECT_EQ(utf8Picture(index.pictureFor("σπίτι")),
+              utf8Picture(QString("Symbols\\A\\oikia.gif")));
+    EXPECT_EQ(readLanguages(copy.path()).first(), (LanguageRow{"1", "Σύμβολα Α", "VIS"}));
+}
+
+enum class Reader { Languages, Concepts };
+
+struct DamageCase {
+    const char* name;
+    std::function<QByteArray()> bytes; // nothing: no file at all
+    Reader reader;
+    QString complaint;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QByteArray patched(const std::function<bool(QByteArray&)>& change)
+{
+    QByteArray bytes = fixtureBytes("sample");
+    EXPECT_TRUE(change(bytes)) << "the fixture's layout is not what the patch expects";
+    return bytes;
+}
+
+class DamagedLexicon : public ::testing::TestWithParam<DamageCase> {};
+
+const DamageCase kDamage[] = {
+    {"missing", nullptr, Reader::Languages, "does not exist."},
+    {"missingForConcepts", nullptr, Reader::Concepts, "does not exist."},
+    {"empty", [] { return QByteArray(); }, Reader::Languages, "is empty."},
+    {"randomBytes",
+     [] {
+         QByteArray bytes(3 * kPageSize, '\0');
+         QRandomGenerator random(17);
+         for (char& byte : bytes) {
+             byte = static_cast<char>(random.bounded(256));
+         }
+         return bytes;
+     },
+     Reader::Concepts, "is not an Access database."},
+    {"text", [] { return QByteArray("ILID,LangID,Literal\r\n101,4,νερό\r\n"); }, Reader::Languages,
+     "is not an Access database."},
+    {"firstPageOnly", [] { return fixtureBytes("sample").left(kPageSize); }, Reader::Concepts,
+     "is damaged: it is cut short after 4096 bytes."},
+    {"headerOnly", [] { return fixtureBytes("sample").left(0x15); }, Reader::Languages,
+     "is damaged: it is cut short after 21 bytes."},
+    {"halfAPageMore", [] { return fixtureBytes("sample") + QByteArray(kPageSize / 2, '\0'); },
+     Reader::Languages, "is damaged: its length of 182272 bytes is not a whole number of pages."},
+    {"jet3",
+     [] {
+         return patched([](QByteArray& b) {
+             b[0x14] = 0;
+             return true;
+         });
+     },
+     Reader::Languages, "is not an Access 2000 (Jet 4) database."},
+    {"ace",
+     [] {
+         return patched([](QByteArray& b) {
+             b.replace(4, 15, "Standard ACE DB");
+             b[0x14] = 2;
+             return true;
+         });
+     },
+     Reader::Concepts, "is not an Access database."},
+    {"withoutLanguage",
+     [] { return patched([](QByteArray& b) { return renameTable(b, "Language", "Languagx"); }); },
+     Reader::Languages, "has no table \"Language\"."},
+    {"withoutPicVid",
+     [] { return patched([](QByteArray& b) { return renameTable(b, "PicVid", "PicViX"); }); },
+     Reader::Concepts, "has no table \"PicVid\"."},
+    {"withoutPicVidFile",
+     [] {
+         return patched([](QByteArray& b) {
+             return renameColumn(b, kPicVidColumns, "PicVidFile", "PicVidFilX");
+         });
+     },
+     Reader::Concepts, "has no column \"PicVidFile\" in its table \"PicVid\"."},
+    {"withoutType",
+     [] {
+         return patched(
+             [](QByteArray& b) { return renameColumn(b, kLanguageColumns, "Type", "Typo"); });
+     },
+     Reader::Languages, "has no column \"Type\" in its table \"Language\"."},
+    {"literalAsNumber",
+     [] {
+         return patched(
+             [](QByteArray& b) { return setColumnType(b, kNatLangRepColumns, "Literal", 0x04); });
+     },
+     Reader::Concepts,
+     "has the column \"Literal\" of its table \"NatLangRep\" as Long Integer, where it needs "
+     "text."},
+    {"idAsText",
+     [] {
+         return patched(
+             [](QByteArray& b) { return setColumnType(b, kLanguageColumns, "ID", 0x0a); });
+     },
+     Reader::Languages,
+     "has the column \"ID\" of its table \"Language\" as Text, where it needs whole numbers."},
+    {"visRepIdAsDouble",
+     [] {
+         return patched(
+             [](QByteArray& b) { return setColumnType(b, kPicVidColumns, "VisRepID", 0x07); });
+     },
+     Reader::Concepts,
+     "has the column \"VisRepID\" of its table \"PicVid\" as Double, where it needs whole "
+     "numbers."},
+};
+
+INSTANTIATE_TEST_SUITE_P(LexiconFile, DamagedLexicon, ::testing::ValuesIn(kDamage));
+
+TEST_P(DamagedLexicon, failsWithAMessageNamingTheFileAndTheFault)
+{
+    const DamageCase& c = GetParam();
+    const std::optional<LexiconCopy> copy =
+        c.bytes ? std::optional<LexiconCopy>(std::in_place, c.bytes()) : std::nullopt;
+    const QString path = copy ? copy->path() : QDir::temp().filePath("halvenrow-no-such/DBUL.MDB");
+    try {
+        if (c.reader == Reader::Languages) {
+            readLanguages(path);
+        } else {
+            ConceptIndex::read(path, 1);
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message().toStdString(),
+                  QStringLiteral("The lexicon \"%1\" %2").arg(path, c.complaint).toStdString());
+    }
+    if (copy) {
+        EXPECT_EQ(openHandlesOn(path), 0);
+    }
+}
+
+TEST(LexiconFile, aFolderInPlaceOfTheFileCannotBeRead)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("DBUL.MDB");
+    ASSERT_TRUE(QDir().mkpath(path));
+    try {
+        readLanguages(path);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message().toStdString(),
+                  QStringLiteral("The lexicon \"%1\" cannot be read: it is a folder.")
+                      .arg(path)
+                      .toStdString());
+    }
+}
+
+} // namespace
+} // namespace halvenrow

@@ -19,7 +19,7 @@ namespace {
 QString largeLexicon()
 {
     return QDir::cleanPath(
-        QStringLiteral(HALVENROW_SAMPLE_DIR "/../tests/data/lexicon/large/DBUL.MDB"));
+        QStringLiteral(HALVENROW_TEST_DATA "/lexicon/large/DBUL.MDB"));
 }
 
 constexpr int16_t kLargeLanguage = 1;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -20,7 +21,8 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// A started engine that notes, on espeak-ng's thread, the moment a text's first audio is out.
+// A started engine that notes the moment a text's first audio is out, on the thread that reports
+// it, so that no event loop stands in between.
 class HeardSpeech {
 public:
     struct Timing {
@@ -91,6 +93,7 @@ void BM_SpeechFirstAudio(benchmark::State& state)
     if (!speech.started(state)) {
         return;
     }
+    double worst = 0;
     for (auto _ : state) {
         const std::optional<HeardSpeech::Timing> timing =
             speech.speakUntilHeard(QStringLiteral("Νερό"));
@@ -99,12 +102,14 @@ void BM_SpeechFirstAudio(benchmark::State& state)
             return;
         }
         state.SetIterationTime(timing->toFirstAudio);
+        worst = std::max(worst, timing->toFirstAudio);
         speech.stop();
     }
+    state.counters["worst_ms"] = worst * 1e3;
 }
 BENCHMARK(BM_SpeechFirstAudio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same while a long text is being spoken, which the word cuts off; speak_ms is how long
+// The same while a long text is being spoken, which the word cuts off; speak_us is how long
 // speak() held its caller.
 void BM_SpeechFirstAudioCuttingOff(benchmark::State& state)
 {
@@ -112,11 +117,12 @@ void BM_SpeechFirstAudioCuttingOff(benchmark::State& state)
     if (!speech.started(state)) {
         return;
     }
+    const QString longText = QStringLiteral(
+        "Θέλω να πάω στην τουαλέτα. Πονάει το κεφάλι μου. Κρυώνω, φέρε μου μια κουβέρτα. "
+        "Διψάω, θέλω ένα ποτήρι νερό. Είμαι κουρασμένος και θέλω να ξαπλώσω.");
     double speakCalls = 0;
+    double worst = 0;
     for (auto _ : state) {
-        const QString longText = QStringLiteral(
-            "Θέλω να πάω στην τουαλέτα. Πονάει το κεφάλι μου. Κρυώνω, φέρε μου μια κουβέρτα. "
-            "Διψάω, θέλω ένα ποτήρι νερό. Είμαι κουρασμένος και θέλω να ξαπλώσω.");
         const std::optional<HeardSpeech::Timing> talking = speech.speakUntilHeard(longText);
         const std::optional<HeardSpeech::Timing> timing =
             talking ? speech.speakUntilHeard(QStringLiteral("Βοήθεια")) : std::nullopt;
@@ -125,11 +131,13 @@ void BM_SpeechFirstAudioCuttingOff(benchmark::State& state)
             return;
         }
         state.SetIterationTime(timing->toFirstAudio);
+        worst = std::max(worst, timing->toFirstAudio);
         speakCalls += timing->speakCall;
         speech.stop();
     }
-    state.counters["speak_ms"] =
-        benchmark::Counter(speakCalls * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["speak_us"] =
+        benchmark::Counter(speakCalls * 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SpeechFirstAudioCuttingOff)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace halvenrow::host {
 
@@ -15,7 +20,6 @@ class GrowingWav {
 public:
     // Creates or empties the file; false with the reason in error.
     bool open(const QString& path, int sampleRate, QString* error);
-    bool isOpen() const { return m_file.isOpen(); }
     void append(const int16_t* samples, int count);
 
 private:
@@ -26,7 +30,7 @@ private:
 
 // The host's voice: speaks each text in Greek with espeak-ng, a new text cutting off the one
 // being spoken, since the person waits for the latest button. espeak-ng is one per process:
-// it is loaded by the first start() and stays loaded, and one started Speech at a time uses it.
+// the first start() loads it and it stays loaded, and one started Speech at a time uses it.
 class Speech : public QObject {
     Q_OBJECT
 public:
@@ -46,29 +50,46 @@ public:
     // True when the speech is heard on an audio device.
     bool playsAudio() const { return m_playsAudio; }
 
-    // Cuts off what is being spoken and starts speaking the text on espeak-ng's own thread.
-    // Does nothing before a successful start().
+    // Cuts off what is being spoken and has the text spoken on the speaking thread; the caller
+    // only hands the text over. Does nothing before a successful start().
     void speak(const QString& text);
     // Cuts off what is being spoken.
     void stop();
 
 signals:
     // A text's first audio is out: its first samples synthesized, or on an audio device its
-    // first sound played. Emitted on espeak-ng's thread: an automatic connection to a receiver
-    // on the UI thread is queued.
+    // first sound played. Emitted on a thread of espeak-ng's: an automatic connection to a
+    // receiver on the UI thread is queued.
     void firstAudio();
 
 private:
     friend class EspeakEngine;
 
+    // A text for the speaking thread; no text with utterance 0 only cuts off.
+    struct Request {
+        QByteArray text;
+        std::uintptr_t utterance = 0;
+    };
+
+    void post(Request request);
+    // The speaking thread: says the latest request, then waits for the next.
+    void sayRequests();
+
     QString m_wavPath;
-    GrowingWav m_wav; // written on espeak-ng's thread only, once started
+    GrowingWav m_wav; // written by espeak-ng's callback only, once started
     bool m_started = false;
     bool m_playsAudio = false;
-    // The text being spoken now, 0 for none; blocks of any other are cut off.
+    // The text being spoken now, 0 for none: the callback cuts off blocks of any other.
     std::atomic<std::uintptr_t> m_utterance{0};
-    // The last text whose first audio was signalled.
-    std::atomic<std::uintptr_t> m_heardUtterance{0};
+    std::uintptr_t m_heardUtterance = 0; // the callback's own
+
+    // The speaking thread's inbox holds the latest request only: an older one waiting there is
+    // replaced, as it would be cut off at once anyway.
+    std::mutex m_inboxMutex;
+    std::condition_variable m_inboxChanged;
+    std::optional<Request> m_request;
+    bool m_quit = false;
+    std::thread m_speaker;
 };
 
 } // namespace halvenrow::host

@@ -336,18 +336,6 @@ TEST_P(ResizeCommand, replacesTheBarByTheResizeWindowOfItsOrientation)
     EXPECT_EQ(state().CurrentBar, GetParam().bar);
 }
 
-TEST_F(ActivateTest, resizeWithoutAResizeWindowLeavesTheBarOpen)
-{
-    startWith(kHorizontalBar);
-    ASSERT_EQ(context().windows.find(QStringLiteral("DialogHorR")), nullptr)
-        << "the resize window exists now: Resize no longer does nothing";
-    const QPointer<QWidget> widget = loadedWidget(kHorizontalBar);
-    configure(QStringLiteral("Resize"));
-    settle();
-    EXPECT_EQ(loadedWidget(kHorizontalBar), widget.data());
-    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
-}
-
 TEST_F(ActivateTest, aBarThatCannotLoadIsTheFailureOfTheCreation)
 {
     writeSettings({QStringLiteral("[Config]"), QStringLiteral("ActiveForm=DialogHorA"),

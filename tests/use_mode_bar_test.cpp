@@ -294,30 +294,18 @@ TEST_P(KeysWithoutCommand, leaveTheBarAsItIs)
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
 }
 
-class CommandsOfAbsentWindows : public UseModeBarTest,
-                                public ::testing::WithParamInterface<KeyCase> {};
-
-const KeyCase kCommandsOfAbsentWindows[] = {
-    {"CtrlShiftR", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
-    {"CtrlC", Qt::Key_C, Qt::ControlModifier},
-};
-
-INSTANTIATE_TEST_SUITE_P(UseModeBar, CommandsOfAbsentWindows,
-                         ::testing::ValuesIn(kCommandsOfAbsentWindows),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_P(CommandsOfAbsentWindows, doNothingAndTheBarStays)
+TEST_P(EachUseModeBar, ctrlCOpensTheConstructionWindowAloneWhileNoLanguageWindowExists)
 {
-    openBar(kHorizontalBar);
-    for (const char* name : {"DialogHorR", "DialogHorC", "SelectBarHor"}) {
-        ASSERT_EQ(context().windows.find(QLatin1String(name)), nullptr)
-            << name << " exists now: its command no longer does nothing";
-    }
-    const QPointer<QWidget> widget = barWidget(kHorizontalBar);
-    pressKey(kHorizontalBar, GetParam().key, GetParam().modifiers);
+    const BarCase& c = GetParam();
+    openBar(c.bar);
+    ASSERT_EQ(context().windows.find(c.languageWindow), nullptr)
+        << c.languageWindow.toStdString() << " exists now: Ctrl+C opens it too";
+    pressKey(c.bar, Qt::Key_C, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(barWidget(kHorizontalBar), widget.data());
-    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+    EXPECT_EQ(visibleWindows(), QStringList{c.constructionWindow});
+    EXPECT_FALSE(isLoaded(c.bar));
+    EXPECT_EQ(button(c.constructionWindow, 4)->Text(), QStringLiteral("Ανάγκη 4"))
+        << "the construction window shows the set";
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
 }
 

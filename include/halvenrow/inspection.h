@@ -3,6 +3,9 @@
 // Lets a host's automation see and drive the component's windows as a person would: every
 // input is a real Qt event sent to a real control. Nothing here loads a window.
 
+// The answers to the component's modal questions: installHostPrompts.
+#include <halvenrow/prompts_api.h>
+
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>

@@ -1,6 +1,7 @@
 #include "common/module_context.h"
 
 #include "common/failure_notices.h"
+#include "common/prompts.h"
 
 #include <halvenrow/error.h>
 
@@ -15,6 +16,7 @@ ModuleContext* g_current = nullptr;
 
 ModuleContext::ModuleContext()
     : m_notices(std::make_unique<FailureNotices>())
+    , m_prompts(std::make_unique<QtPrompts>())
 {
     if (g_current != nullptr) {
         throw Error(QStringLiteral("The component is already loaded."));
@@ -38,6 +40,16 @@ void ModuleContext::release()
 FailureNotices& ModuleContext::notices()
 {
     return *m_notices;
+}
+
+Prompts& ModuleContext::prompts()
+{
+    return *m_prompts;
+}
+
+void ModuleContext::setPrompts(std::unique_ptr<Prompts> prompts)
+{
+    m_prompts = prompts != nullptr ? std::move(prompts) : std::make_unique<QtPrompts>();
 }
 
 ModuleContext& moduleContext()

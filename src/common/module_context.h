@@ -8,6 +8,7 @@
 namespace halvenrow {
 
 class FailureNotices;
+class Prompts;
 
 // Everything the loaded component holds: module-wide state, the windows and the host components.
 // Owned by Module, never in static storage, so it is torn down before the QApplication.
@@ -19,6 +20,10 @@ public:
     ModuleContext& operator=(const ModuleContext&) = delete;
 
     FailureNotices& notices();
+    // Where every modal question goes: the Qt boxes and dialogs unless a test or the host's
+    // automation installed other answers; nullptr brings the Qt ones back.
+    Prompts& prompts();
+    void setPrompts(std::unique_ptr<Prompts> prompts);
     // Called by the owner once the context is destroyed.
     static void release();
 
@@ -28,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<FailureNotices> m_notices;
+    std::unique_ptr<Prompts> m_prompts;
 
 public:
     WindowRegistry windows;

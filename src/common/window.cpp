@@ -3,6 +3,7 @@
 #include "common/units.h"
 
 #include <QEvent>
+#include <QDebug>
 #include <QWindow>
 
 #include <algorithm>
@@ -207,6 +208,7 @@ void Window::applyGeometry()
         m_top = pixelsToTwipsY(position.y());
     }
     m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
+    qDebug() << "APPLY" << m_appliedFrame << margins << "geom" << m_widget->geometry();
     m_appliedMargins = margins;
 }
 
@@ -251,6 +253,8 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
         unload();
         return false;
     }
+    if (watched == m_widget && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        qDebug() << "EV" << event->type() << "applying" << m_applying << "vis" << m_widget->isVisible() << "geom" << m_widget->geometry() << "frame" << m_widget->frameGeometry() << "margins" << frameMargins() << "appliedM" << m_appliedMargins << "appliedF" << m_appliedFrame;
     if (watched == m_widget && !m_applying && !m_loading &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         m_widget->isVisible()) {

@@ -2,6 +2,8 @@
 
 #include "bar/use_mode_bar.h"
 #include "common/window_registry.h"
+#include "construction/construction_bar.h"
+#include "construction/editor.h"
 #include "resize/resize_bar.h"
 #include "scanning/scanning_bar.h"
 #include "shell/config_form.h"
@@ -66,6 +68,12 @@ void registerWindows(WindowRegistry& windows)
         windows.registerFactory(traits->name,
                                 [traits] { return std::make_unique<ScanningBar>(*traits); });
     }
+    for (const ConstructionBarTraits* traits :
+         {&kHorizontalConstructionBar, &kVerticalConstructionBar}) {
+        windows.registerFactory(traits->name,
+                                [traits] { return std::make_unique<ConstructionBar>(*traits); });
+    }
+    windows.registerFactory(QStringLiteral("Editor"), [] { return std::make_unique<Editor>(); });
 }
 
 std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName)

@@ -294,18 +294,19 @@ TEST_P(KeysWithoutCommand, leaveTheBarAsItIs)
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
 }
 
-TEST_P(EachUseModeBar, ctrlCOpensTheConstructionWindowAloneWhileNoLanguageWindowExists)
+TEST_P(EachUseModeBar, ctrlCOpensTheRealConstructionWindowWithTheSet)
 {
     const BarCase& c = GetParam();
+    standInFor({c.languageWindow});
     openBar(c.bar);
-    ASSERT_EQ(context().windows.find(c.languageWindow), nullptr)
-        << c.languageWindow.toStdString() << " exists now: Ctrl+C opens it too";
     pressKey(c.bar, Qt::Key_C, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(visibleWindows(), QStringList{c.constructionWindow});
+    QStringList expected{c.constructionWindow, c.languageWindow};
+    expected.sort();
+    EXPECT_EQ(visibleWindows(), expected);
+    EXPECT_EQ(laterModeLoads, QStringList{c.languageWindow});
     EXPECT_FALSE(isLoaded(c.bar));
-    EXPECT_EQ(button(c.constructionWindow, 4)->Text(), QStringLiteral("Ανάγκη 4"))
-        << "the construction window shows the set";
+    EXPECT_EQ(button(c.constructionWindow, 4)->Text(), QStringLiteral("Ανάγκη 4"));
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
 }
 

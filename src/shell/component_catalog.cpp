@@ -4,6 +4,8 @@
 #include "common/window_registry.h"
 #include "construction/construction_bar.h"
 #include "construction/editor.h"
+#include "construction/picture_selection.h"
+#include "language/language_bar.h"
 #include "resize/resize_bar.h"
 #include "scanning/scanning_bar.h"
 #include "shell/config_form.h"
@@ -74,6 +76,15 @@ void registerWindows(WindowRegistry& windows)
                                 [traits] { return std::make_unique<ConstructionBar>(*traits); });
     }
     windows.registerFactory(QStringLiteral("Editor"), [] { return std::make_unique<Editor>(); });
+    for (const PictureSelectionTraits* traits :
+         {&kHorizontalPictureSelection, &kVerticalPictureSelection}) {
+        windows.registerFactory(traits->name,
+                                [traits] { return std::make_unique<PictureSelection>(*traits); });
+    }
+    for (const LanguageBarTraits* traits : {&kHorizontalLanguageBar, &kVerticalLanguageBar}) {
+        windows.registerFactory(traits->name,
+                                [traits] { return std::make_unique<LanguageBar>(*traits); });
+    }
 }
 
 std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName)

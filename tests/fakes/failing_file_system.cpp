@@ -1,0 +1,66 @@
+#include "fakes/failing_file_system.h"
+
+#include "shell/file_system_object.h"
+
+#include <halvenrow/error.h>
+
+#include <utility>
+
+namespace halvenrow::testing {
+
+namespace {
+
+class CountedWriter : public TextWriter {
+public:
+    CountedWriter(std::unique_ptr<TextWriter> real, QString path, WriteLog& log)
+        : m_real(std::move(real))
+        , m_path(std::move(path))
+        , m_log(log)
+    {
+    }
+
+    void WriteLine(const QString& text) override { m_real->WriteLine(text); }
+
+    void Close() override
+    {
+        m_log.paths << m_path;
+        if (++m_log.writes == m_log.failingWrite) {
+            throw Error(QStringLiteral("The file \"%1\" could not be written: No space left on "
+                                       "device.")
+                            .arg(m_path));
+        }
+        m_real->Close();
+    }
+
+private:
+    std::unique_ptr<TextWriter> m_real;
+    QString m_path;
+    WriteLog& m_log;
+};
+
+class FailingFileSystem : public FileSystemService {
+public:
+    explicit FailingFileSystem(WriteLog& log)
+        : m_log(log)
+    {
+    }
+
+    std::unique_ptr<TextWriter> CreateTextFile(const QString& path, bool overwrite) override
+    {
+        return std::make_unique<CountedWriter>(FileSystemService::CreateTextFile(path, overwrite),
+                                               path, m_log);
+    }
+
+private:
+    WriteLog& m_log;
+};
+
+} // namespace
+
+void registerFailingFileSystem(HostComponents& components, WriteLog& log)
+{
+    components.registerFactory(kFileSystemComponent,
+                               [&log] { return std::make_unique<FailingFileSystem>(log); });
+}
+
+} // namespace halvenrow::testing

@@ -1,0 +1,108 @@
+#include "common/prompts.h"
+
+#include "support/modal.h"
+#include "support/module_fixture.h"
+
+#include <halvenrow/prompts_api.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace halvenrow {
+namespace {
+
+using testing::whenModal;
+
+// The questions as they appear on the screen.
+class QtPromptsOnScreen : public testing::ModuleTest {};
+
+QMessageBox& messageBox(QWidget& modal)
+{
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (box == nullptr) {
+        throw std::runtime_error("the modal window is no message box");
+    }
+    return *box;
+}
+
+TEST_F(QtPromptsOnScreen, theSaveQuestionHasYesAndNoWithYesTheDefault)
+{
+    whenModal([](QWidget& modal) {
+        QMessageBox& box = messageBox(modal);
+        EXPECT_EQ(box.text(), QStringLiteral("Θέλετε να αποθηκεύσετε τις αλλαγές;"));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Korvane: Εργαλείο Κατασκευής Πινάκων"));
+        EXPECT_EQ(box.icon(), QMessageBox::Question);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Yes));
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(askSaveQuestion(), SaveAnswer::No);
+
+    whenModal([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Return); });
+    EXPECT_EQ(askSaveQuestion(), SaveAnswer::Yes) << "Enter takes the default";
+}
+
+TEST_F(QtPromptsOnScreen, aMessageHasOkAloneAndTheTitleGiven)
+{
+    whenModal([](QWidget& modal) {
+        QMessageBox& box = messageBox(modal);
+        EXPECT_EQ(box.text(), QStringLiteral("The picture file can't be loaded."));
+        EXPECT_TRUE(box.windowTitle().isEmpty());
+        EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    prompts().showMessage(QStringLiteral("The picture file can't be loaded."), QString(),
+                          MessageIcon::None);
+
+    whenModal([](QWidget& modal) {
+        EXPECT_EQ(messageBox(modal).icon(), QMessageBox::Critical);
+        EXPECT_EQ(modal.windowTitle(), QStringLiteral("Korvane: Σφάλμα"));
+        modal.close();
+    });
+    prompts().showMessage(QStringLiteral("…"), QStringLiteral("Korvane: Σφάλμα"),
+                          MessageIcon::Critical);
+}
+
+TEST_F(QtPromptsOnScreen, theColourDialogStartsBlackAndGivesTheConfirmedColour)
+{
+    whenModal([](QWidget& modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
+        dialog->setCurrentColor(QColor(255, 0, 0));
+        dialog->accept();
+    });
+    EXPECT_EQ(prompts().chooseColour(), std::optional<int32_t>(255));
+
+    whenModal([](QWidget& modal) {
+        qobject_cast<QColorDialog*>(&modal)->setCurrentColor(QColor(1, 2, 3));
+        qobject_cast<QColorDialog*>(&modal)->reject();
+    });
+    EXPECT_EQ(prompts().chooseColour(), std::nullopt);
+}
+
+class NoAnswers : public HostPrompts {
+public:
+    bool answerYesNo(const QString&, const QString&) override { return false; }
+    std::optional<int32_t> chooseColour() override { return 7; }
+    void acknowledge(const QString&, const QString&) override {}
+    std::optional<QString> editText(const QString&) override { return std::nullopt; }
+};
+
+TEST_F(QtPromptsOnScreen, hostAnswersTakeTheirPlaceUntilTheyAreRemoved)
+{
+    installHostPrompts(std::make_unique<NoAnswers>());
+    EXPECT_EQ(askSaveQuestion(), SaveAnswer::No);
+    EXPECT_EQ(prompts().chooseColour(), std::optional<int32_t>(7));
+    installHostPrompts(nullptr);
+    EXPECT_NE(dynamic_cast<QtPrompts*>(&prompts()), nullptr);
+}
+
+} // namespace
+} // namespace halvenrow

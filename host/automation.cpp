@@ -1,9 +1,11 @@
 #include "automation.h"
 
+#include "script_answers.h"
 #include "script_host.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/inspection.h>
+#include <halvenrow/prompts_api.h>
 
 #include <QEventLoop>
 #include <QFile>
@@ -276,6 +278,8 @@ public:
     }
 
     int run(const QString& source);
+    // The answers queued for the component's next questions.
+    const std::shared_ptr<AnswerQueue>& answers() const { return m_answers; }
 
 private:
     using Handler = void (ScriptRunner::*)(const QStringList& words, const QString& rest);
@@ -311,6 +315,7 @@ private:
     void help(const QStringList& words, const QString& rest);
 
     ScriptHost& m_host;
+    std::shared_ptr<AnswerQueue> m_answers = std::make_shared<AnswerQueue>();
     ScriptInput m_input;
     QObject m_timers; // owns the timers of this run, which end with it
     QEventLoop m_loop;
@@ -530,9 +535,9 @@ void ScriptRunner::move(const QStringList& words, const QString& /*rest*/)
                      twipsArgument(words.at(2), QStringLiteral("top")));
 }
 
-void ScriptRunner::answer(const QStringList& /*words*/, const QString& /*rest*/)
+void ScriptRunner::answer(const QStringList& /*words*/, const QString& rest)
 {
-    throw Error(QStringLiteral("the component asks no questions yet"));
+    m_answers->push_back(ScriptAnswer::parse(rest));
 }
 
 void ScriptRunner::wait(const QStringList& words, const QString& /*rest*/)
@@ -602,6 +607,12 @@ int runScript(ScriptHost& host, const QString& source)
         writeError(QString(), error.message());
     }
     ScriptRunner runner(host);
+    try {
+        // No box waits on a screen nobody looks at: the script answers every question.
+        installHostPrompts(std::make_unique<ScriptAnswers>(runner.answers(), &writeObject));
+    } catch (const Error& error) {
+        writeError(QString(), error.message());
+    }
     return runner.run(source);
 }
 

@@ -170,7 +170,8 @@ void PictureSelection::startDrag()
 bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
 {
     if (isLoaded() && watched == widget() && event->type() == QEvent::Close) {
-        bool closes = true;
+        // A question nobody could answer keeps the window, as a failed save does.
+        bool closes = false;
         runHandler(QStringLiteral("close"), [this, &closes] { closes = saveBeforeClosing(); });
         if (!closes) {
             event->ignore();

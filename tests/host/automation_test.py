@@ -18,10 +18,10 @@ TIMEOUT_S = 60
 
 def run_host(host, sample, work, script, mode="direct", stdin=None):
     """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
-    base = os.path.join(work, "base-" + mode + ("-stdin" if stdin is not None else ""))
+    base = os.path.join(tempfile.mkdtemp(prefix="run-", dir=work), "base")
     shutil.copytree(sample, base)
     if stdin is None:
-        source = os.path.join(work, "script-" + mode + ".txt")
+        source = os.path.join(os.path.dirname(base), "script.txt")
         with open(source, "w", encoding="utf-8") as f:
             f.write(script)
     else:
@@ -71,7 +71,7 @@ def direct_use_from_a_file(host, sample, work):
         "query DialogHorA window visible",
         "click DialogHorA itButton1",
         "configure Visible",
-        "answer yes",
+        "answer maybe",
         "scanner Frob",
         "scanner SetColor 255 0",
         "key DialogHorA Escape",
@@ -101,7 +101,7 @@ def direct_use_from_a_file(host, sample, work):
         {"window": "DialogHorA", "control": "itButton2", "captionLayout": 5},
         {"window": "DialogHorA", "control": "window", "visible": False},
         error("click DialogHorA itButton1", "DialogHorA: not visible"),
-        error("answer yes", "the component asks no questions yet"),
+        error("answer maybe", 'answer takes yes, no, ok, cancel, colour N or text "…"'),
         error("scanner Frob",
               "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK or auto)"),
         error("scanner SetColor 255 0", "usage: scanner SetColor <bgColor> <fgColor> <mode>"),
@@ -137,10 +137,38 @@ def scanning_events_flow_during_a_wait(host, sample, work):
     expect_equal(status, 0, "the exit status at the end of the input")
 
 
+def construction_round_with_answers(host, sample, work):
+    script = "\n".join([
+        "key DialogHorA Ctrl+C",
+        "click SelectBarHor OK",
+        'answer text "Θέλω νερό"',
+        "click DialogHorC itButton1",
+        "answer colour 255",
+        "rclick DialogHorC itButton2",
+        "select SelectPicHor List1 3",
+        "close SelectPicHor",
+        "query windows",
+        "answer yes",
+        "close SelectPicHor",
+        "query DialogHorA itButton1 text",
+        "query DialogHorA itButton2 colour",
+    ]) + "\n"
+    status, lines, stderr = run_host(host, sample, work, script, mode="direct")
+    kinds = [line.get("event") or line.get("control") or "windows" for line in lines]
+    # The unanswered question is an error, shown as a notice too, and keeps the picture window.
+    expect_equal(kinds, ["dialog", "dialog", "question", "error", "message", "windows",
+                         "question", "itButton1", "itButton2"], "what the round printed\n" + stderr)
+    expect_equal([w["name"] for w in lines[5]["windows"]], ["DialogHorC", "SelectPicHor"],
+                 "the windows after an unanswered save question")
+    expect_equal(lines[7]["text"], "Θέλω νερό", "the saved text in the reopened bar")
+    expect_equal(lines[8]["colour"], 255, "the saved colour in the reopened bar")
+    expect_equal(status, 0, "the exit status")
+
+
 def main():
     host, sample = sys.argv[1], sys.argv[2]
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
-             scanning_events_flow_during_a_wait]
+             scanning_events_flow_during_a_wait, construction_round_with_answers]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

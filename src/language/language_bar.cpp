@@ -119,11 +119,25 @@ void LanguageBar::onLoad()
 {
     // Here, not in createWidget: only the native window knows the frame the inner size adds to.
     setDesignClientSize(4335, 5280);
-    // The inner area stands at its designed place; the window's own Left and Top are its frame's.
-    const QMargins margins = widget()->windowHandle()->frameMargins();
-    setLeft(4560 - pixelsToTwipsX(margins.left()));
-    setTop(2415 - pixelsToTwipsY(margins.top()));
+    placeInnerArea();
     fillOptions();
+}
+
+void LanguageBar::onSizeChanged()
+{
+    // A window manager may tell the frame only once it has framed the shown window: the inner
+    // area keeps its designed place, not the frame.
+    if (widget()->windowHandle()->frameMargins() != m_placedWithMargins) {
+        placeInnerArea();
+    }
+}
+
+void LanguageBar::placeInnerArea()
+{
+    // The window's own Left and Top are its frame's.
+    m_placedWithMargins = widget()->windowHandle()->frameMargins();
+    setLeft(4560 - pixelsToTwipsX(m_placedWithMargins.left()));
+    setTop(2415 - pixelsToTwipsY(m_placedWithMargins.top()));
 }
 
 void LanguageBar::onUnload()
@@ -137,8 +151,8 @@ void LanguageBar::fillOptions()
     LangIDs.fill(QString());
     QList<OfferedLanguage> offered;
     try {
-        offered = offeredLanguages(
-            readLanguages(nativePath(moduleState().BaseDirectory + kLexiconFile)));
+        offered =
+            offeredLanguages(readLanguages(nativePath(moduleState().BaseDirectory + kLexiconFile)));
     } catch (const Error& error) {
         // A lexicon that cannot be read is not an empty one: the carer is told which file is
         // wrong and how, and the window opens without options, so Cancel still leads back.

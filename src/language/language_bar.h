@@ -3,6 +3,7 @@
 #include "common/orientation.h"
 #include "common/window.h"
 
+#include <QMargins>
 #include <QString>
 
 #include <array>
@@ -38,8 +39,10 @@ protected:
     QWidget* createWidget() override;
     void onLoad() override;
     void onUnload() override;
+    void onSizeChanged() override;
 
 private:
+    void placeInnerArea();
     void fillOptions();
     void ok();
     void cancel();
@@ -50,6 +53,8 @@ private:
     // Opt1 … Opt14 at 0 … 13.
     std::array<QRadioButton*, 14> m_options{};
     QButtonGroup* m_group = nullptr;
+    // The frame the window was placed for.
+    QMargins m_placedWithMargins;
 };
 
 } // namespace halvenrow

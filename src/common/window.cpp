@@ -3,7 +3,6 @@
 #include "common/units.h"
 
 #include <QEvent>
-#include <QDebug>
 #include <QWindow>
 
 #include <algorithm>
@@ -38,7 +37,12 @@ void Window::load()
         m_widget->installEventFilter(this);
         // The native window gives the frame margins, which a designed client size needs.
         m_widget->winId();
+        // A window manager tells the frame only once the window is framed, which moves and
+        // resizes nothing of ours, so the native window's exposure is watched as well.
+        m_widget->windowHandle()->installEventFilter(this);
         m_positionSet = false;
+        m_designClientWidth.reset();
+        m_designClientHeight.reset();
         onLoad();
     } catch (...) {
         // A half-loaded window is not loaded: the next reference tries the load again.
@@ -84,6 +88,9 @@ void Window::unload()
     m_widget = nullptr;
     if (widget != nullptr) {
         widget->removeEventFilter(this);
+        if (QWindow* handle = widget->windowHandle()) {
+            handle->removeEventFilter(this);
+        }
         widget->hide();
         // May be running inside one of its own handlers: delete when control returns.
         widget->deleteLater();
@@ -142,6 +149,7 @@ void Window::setWidth(float twips)
     load();
     const bool changed = twips != m_width;
     m_width = twips;
+    m_designClientWidth.reset();
     applyGeometry();
     if (changed && isLoaded()) {
         onSizeChanged();
@@ -153,6 +161,7 @@ void Window::setHeight(float twips)
     load();
     const bool changed = twips != m_height;
     m_height = twips;
+    m_designClientHeight.reset();
     applyGeometry();
     if (changed && isLoaded()) {
         onSizeChanged();
@@ -161,6 +170,8 @@ void Window::setHeight(float twips)
 
 void Window::setDesignClientSize(float widthTwips, float heightTwips)
 {
+    m_designClientWidth = widthTwips;
+    m_designClientHeight = heightTwips;
     const QMargins margins = frameMargins();
     m_width = widthTwips + pixelsToTwipsX(margins.left() + margins.right());
     m_height = heightTwips + pixelsToTwipsY(margins.top() + margins.bottom());
@@ -169,6 +180,8 @@ void Window::setDesignClientSize(float widthTwips, float heightTwips)
 
 void Window::setDesignOuterSize(float widthTwips, float heightTwips)
 {
+    m_designClientWidth.reset();
+    m_designClientHeight.reset();
     m_width = widthTwips;
     m_height = heightTwips;
     applyGeometry();
@@ -179,7 +192,13 @@ QMargins Window::frameMargins() const
     if (m_widget == nullptr || m_widget->windowHandle() == nullptr) {
         return {};
     }
-    return m_widget->windowHandle()->frameMargins();
+    const QMargins margins = m_widget->windowHandle()->frameMargins();
+    // While a window manager reparents the window, the frame can read as negative for a moment:
+    // that is no news about the frame.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) {
+        return m_appliedMargins;
+    }
+    return margins;
 }
 
 void Window::applyGeometry()
@@ -192,23 +211,23 @@ void Window::applyGeometry()
     const int outerHeight = twipSizeToPixelsY(m_height);
     const int clientWidth = std::max(0, outerWidth - margins.left() - margins.right());
     const int clientHeight = std::max(0, outerHeight - margins.top() - margins.bottom());
+    // The inner rectangle is placed from the frame we know now: QWidget::move would count the
+    // frame it cached, which can be one of a window manager's passing states.
+    const QPoint inset(margins.left(), margins.top());
+    QPoint position;
     m_applying = true;
     if (m_positionSet) {
-        m_widget->move(twipsToPixelsX(m_left), twipsToPixelsY(m_top));
-    }
-    m_widget->resize(clientWidth, clientHeight);
-    m_applying = false;
-    QPoint position;
-    if (m_positionSet) {
         position = QPoint(twipsToPixelsX(m_left), twipsToPixelsY(m_top));
+        m_widget->setGeometry(QRect(position + inset, QSize(clientWidth, clientHeight)));
     } else {
+        m_widget->resize(clientWidth, clientHeight);
         // Placed by the window system: report where it is, not a value of an earlier load.
-        position = m_widget->frameGeometry().topLeft();
+        position = m_widget->geometry().topLeft() - inset;
         m_left = pixelsToTwipsX(position.x());
         m_top = pixelsToTwipsY(position.y());
     }
+    m_applying = false;
     m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
-    qDebug() << "APPLY" << m_appliedFrame << margins << "geom" << m_widget->geometry();
     m_appliedMargins = margins;
 }
 
@@ -234,14 +253,35 @@ void Window::takeGeometryFromSystem()
     }
     if (frame.width() != applied.width()) {
         m_width = pixelsToTwipsX(frame.width());
+        m_designClientWidth.reset();
     }
     if (frame.height() != applied.height()) {
         m_height = pixelsToTwipsY(frame.height());
+        m_designClientHeight.reset();
     }
     if (moved || frame.size() != applied.size()) {
         onGeometryChangedBySystem();
     }
     if (frame.size() != applied.size()) {
+        onSizeChanged();
+    }
+}
+
+void Window::frameMarginsChanged()
+{
+    const QMargins margins = frameMargins();
+    const float width = m_width;
+    const float height = m_height;
+    // A designed inner area stays the inner area: the outer size grows by the frame.
+    if (m_designClientWidth) {
+        m_width = *m_designClientWidth + pixelsToTwipsX(margins.left() + margins.right());
+    }
+    if (m_designClientHeight) {
+        m_height = *m_designClientHeight + pixelsToTwipsY(margins.top() + margins.bottom());
+    }
+    // Place it again with the frame counted, instead of taking a rectangle off by the frame.
+    applyGeometry();
+    if (m_width != width || m_height != height) {
         onSizeChanged();
     }
 }
@@ -253,18 +293,19 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
         unload();
         return false;
     }
-    if (watched == m_widget && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        qDebug() << "EV" << event->type() << "applying" << m_applying << "vis" << m_widget->isVisible() << "geom" << m_widget->geometry() << "frame" << m_widget->frameGeometry() << "margins" << frameMargins() << "appliedM" << m_appliedMargins << "appliedF" << m_appliedFrame;
     if (watched == m_widget && !m_applying && !m_loading &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         m_widget->isVisible()) {
         if (frameMargins() != m_appliedMargins) {
-            // The window manager framed the window after we placed it: place it again with the
-            // frame counted, instead of taking a rectangle that is off by the frame.
-            applyGeometry();
+            frameMarginsChanged();
         } else {
             takeGeometryFromSystem();
         }
+    }
+    if (m_widget != nullptr && watched == m_widget->windowHandle() && !m_applying && !m_loading &&
+        event->type() == QEvent::Expose && m_widget->isVisible() &&
+        frameMargins() != m_appliedMargins) {
+        frameMarginsChanged();
     }
     if (watched == m_widget && event->type() == QEvent::Show && !m_loading) {
         onSizeChanged();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace halvenrow {
 
@@ -84,6 +85,8 @@ private:
     void applyGeometry();
     QMargins frameMargins() const;
     void takeGeometryFromSystem();
+    // The window manager framed the window, or changed its frame, after we placed it.
+    void frameMarginsChanged();
 
     QString m_name;
     QPointer<QWidget> m_widget;
@@ -96,6 +99,10 @@ private:
     float m_height = 0;
     QRect m_appliedFrame; // what we last gave the window system, in pixels
     QMargins m_appliedMargins; // the frame we allowed for then
+    // The designed inner size while it still stands: its outer size follows the frame, which a
+    // window manager may report only once it framed the shown window.
+    std::optional<float> m_designClientWidth;
+    std::optional<float> m_designClientHeight;
 };
 
 } // namespace halvenrow

@@ -2,7 +2,7 @@
 
 #include "common/failure_notices.h"
 #include "common/prompts.h"
-#include "common/twip_rect.h"
+#include "common/twip_placement.h"
 #include "common/units.h"
 
 #include <QDialog>
@@ -34,12 +34,6 @@ protected:
     }
 };
 
-void place(QWidget* control, const TwipRect& rect)
-{
-    control->setGeometry(twipsToPixelsX(rect.left), twipsToPixelsY(rect.top),
-                         twipSizeToPixelsX(rect.width), twipSizeToPixelsY(rect.height));
-}
-
 QPushButton* makeButton(QWidget* window, const char* name, const QString& caption,
                         const TwipRect& rect)
 {
@@ -47,7 +41,7 @@ QPushButton* makeButton(QWidget* window, const char* name, const QString& captio
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     button->setDefault(false);
-    place(button, rect);
+    placeInTwips(*button, rect);
     return button;
 }
 
@@ -68,7 +62,7 @@ QWidget* Editor::createWidget()
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setTabChangesFocus(true);
-    place(m_text, {120, 120, 4335, 975});
+    placeInTwips(*m_text, {120, 120, 4335, 975});
     auto* ok = makeButton(dialog, "OK", QStringLiteral("&OK"), {480, 1200, 1215, 495});
     auto* cancel = makeButton(dialog, "Cancel", QStringLiteral("Cancel"), {2520, 1200, 1215, 495});
     QWidget::setTabOrder(m_text, ok);

@@ -4,7 +4,7 @@
 #include "common/module_context.h"
 #include "common/paths.h"
 #include "common/prompts.h"
-#include "common/twip_rect.h"
+#include "common/twip_placement.h"
 #include "common/units.h"
 #include "construction/lexicon.h"
 #include "language/language_offer.h"
@@ -62,21 +62,6 @@ constexpr std::array<TwipRect, kLanguageOptions> kOptionRects{{
 // The keyboard moves to the buttons after Opt8, before the rest of the options.
 constexpr int kOptionsBeforeButtons = 8;
 
-void place(QWidget* control, const TwipRect& rect)
-{
-    control->setGeometry(twipsToPixelsX(rect.left), twipsToPixelsY(rect.top),
-                         twipSizeToPixelsX(rect.width), twipSizeToPixelsY(rect.height));
-}
-
-QPushButton* makeButton(QWidget* window, const char* name, const QString& caption,
-                        const TwipRect& rect)
-{
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QLatin1String(name));
-    place(button, rect);
-    return button;
-}
-
 } // namespace
 
 LanguageBar::LanguageBar(const LanguageBarTraits& traits)
@@ -96,13 +81,15 @@ QWidget* LanguageBar::createWidget()
     for (int k = 1; k <= kLanguageOptions; ++k) {
         auto* option = new QRadioButton(window);
         option->setObjectName(QStringLiteral("Opt%1").arg(k));
-        place(option, kOptionRects.at(static_cast<std::size_t>(k - 1)));
+        placeInTwips(*option, kOptionRects.at(static_cast<std::size_t>(k - 1)));
         m_group->addButton(option, k);
         m_options.at(static_cast<std::size_t>(k - 1)) = option;
         tabOrder << option;
     }
-    auto* ok = makeButton(window, "OK", QStringLiteral("&OK"), {3000, 120, 1215, 495});
-    auto* cancel = makeButton(window, "Cancel", QStringLiteral("&Cancel"), {3000, 720, 1215, 495});
+    auto* ok = makeCaptionedControl<QPushButton>(window, "OK", QStringLiteral("&OK"),
+                                                 {3000, 120, 1215, 495});
+    auto* cancel = makeCaptionedControl<QPushButton>(window, "Cancel", QStringLiteral("&Cancel"),
+                                                     {3000, 720, 1215, 495});
     tabOrder.insert(kOptionsBeforeButtons, ok);
     tabOrder.insert(kOptionsBeforeButtons + 1, cancel);
     for (qsizetype i = 1; i < tabOrder.size(); ++i) {

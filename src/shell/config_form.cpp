@@ -2,7 +2,7 @@
 
 #include "common/failure_notices.h"
 #include "common/module_context.h"
-#include "common/twip_rect.h"
+#include "common/twip_placement.h"
 #include "common/units.h"
 #include "shell/settings.h"
 
@@ -17,22 +17,6 @@ namespace {
 
 const QString kSection = QStringLiteral("ConfigFormSize");
 
-void place(QWidget* control, const TwipRect& rect)
-{
-    control->setGeometry(twipsToPixelsX(rect.left), twipsToPixelsY(rect.top),
-                         twipSizeToPixelsX(rect.width), twipSizeToPixelsY(rect.height));
-}
-
-template <class Control>
-Control* makeControl(QWidget* window, const char* name, const QString& caption,
-                     const TwipRect& rect)
-{
-    auto* control = new Control(caption, window);
-    control->setObjectName(QLatin1String(name));
-    place(control, rect);
-    return control;
-}
-
 } // namespace
 
 ConfigForm::ConfigForm()
@@ -45,15 +29,15 @@ QWidget* ConfigForm::createWidget()
     auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Korvane: Επιλογή Διαλόγου"));
     // Created in tab-index order.
-    auto* run = makeControl<QPushButton>(window, "CmdRun", QStringLiteral("&Εκτέλεση"),
+    auto* run = makeCaptionedControl<QPushButton>(window, "CmdRun", QStringLiteral("&Εκτέλεση"),
                                          {960, 360, 1935, 495});
-    auto* exit = makeControl<QPushButton>(window, "CmdExit", QStringLiteral("&Έξοδος"),
+    auto* exit = makeCaptionedControl<QPushButton>(window, "CmdExit", QStringLiteral("&Έξοδος"),
                                           {1680, 3120, 1215, 495});
-    m_optVer = makeControl<QRadioButton>(window, "OptVer", QStringLiteral("&Κάθετα"),
+    m_optVer = makeCaptionedControl<QRadioButton>(window, "OptVer", QStringLiteral("&Κάθετα"),
                                          {960, 1680, 1215, 495});
-    m_optHor = makeControl<QRadioButton>(window, "OptHor", QStringLiteral("&Οριζόντια"),
+    m_optHor = makeCaptionedControl<QRadioButton>(window, "OptHor", QStringLiteral("&Οριζόντια"),
                                          {960, 1080, 1215, 495});
-    m_optNot = makeControl<QRadioButton>(window, "OptNot", QStringLiteral("Καν&ένα"),
+    m_optNot = makeCaptionedControl<QRadioButton>(window, "OptNot", QStringLiteral("Καν&ένα"),
                                          {960, 2280, 1215, 495});
     m_optNot->setChecked(true);
     QWidget::setTabOrder(run, exit);

@@ -16,10 +16,22 @@ PUBLISHER = "{187BEF5A-1E7B-4F82-9952-55B48E45D23A}"
 TIMEOUT_S = 60
 
 
-def run_host(host, sample, work, script, mode="direct", stdin=None):
+def run_host(host, sample, work, script, mode="direct", stdin=None, directed=False,
+             scan_interval=None):
     """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
     base = os.path.join(tempfile.mkdtemp(prefix="run-", dir=work), "base")
     shutil.copytree(sample, base)
+    settings = os.path.join(base, "Settings.ini")
+    with open(settings, "rb") as f:
+        content = f.read()
+    if directed:
+        content = content.replace(b"DirectedScanning=0", b"DirectedScanning=1")
+    if scan_interval is not None:
+        # A slow scanner, so that a loaded machine cannot make the switch miss its step.
+        content = content.replace(b"[Scanner]\r\n",
+                                  b"[Scanner]\r\nScanInterval=%d\r\n" % scan_interval)
+    with open(settings, "wb") as f:
+        f.write(content)
     if stdin is None:
         source = os.path.join(os.path.dirname(base), "script.txt")
         with open(source, "w", encoding="utf-8") as f:
@@ -165,10 +177,45 @@ def construction_round_with_answers(host, sample, work):
     expect_equal(status, 0, "the exit status")
 
 
+def scan_events(lines):
+    return [(line["event"], line.get("text")) for line in lines if "event" in line]
+
+
+HOR = "{3AE064B0-E088-4E4C-9B64-8B9D4C5EAA88}"
+
+
+def automatic_scan_cycle_to_a_selection(host, sample, work):
+    # Whole bar, then the group, then its first item: three switch presses select "Νερό".
+    script = "\n".join(["scanner auto on", "wait 2500",
+                        "key DialogHorS Space", "wait 200",
+                        "key DialogHorS Space", "wait 200",
+                        "key DialogHorS Space", "wait 300"]) + "\n"
+    status, lines, stderr = run_host(host, sample, work, script, mode="scan-hor",
+                                     scan_interval=8000)
+    expect_equal(scan_events(lines), [("VKInit", None), ("VKPressed", None),
+                                      ("Communicate", "Νερό")],
+                 "the events of an automatic scan to a selection\n" + stderr)
+    expect_equal(lines[0]["identifier"], HOR, "the identifier VKInit carries")
+    expect_equal(status, 0, "the exit status")
+
+
+def directed_scan_selection(host, sample, work):
+    # Three steps to the right from the first button, then the switch selects button 4.
+    script = "\n".join(["scanner auto on", "wait 2500",
+                        "key DialogHorS Right", "key DialogHorS Right", "key DialogHorS Right",
+                        "key DialogHorS Space", "wait 300"]) + "\n"
+    status, lines, stderr = run_host(host, sample, work, script, mode="scan-hor", directed=True)
+    expect_equal(scan_events(lines), [("VKInit", None), ("VKPressed", None),
+                                      ("Communicate", "Πονάω")],
+                 "the events of a directed selection\n" + stderr)
+    expect_equal(status, 0, "the exit status")
+
+
 def main():
     host, sample = sys.argv[1], sys.argv[2]
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
-             scanning_events_flow_during_a_wait, construction_round_with_answers]
+             scanning_events_flow_during_a_wait, construction_round_with_answers,
+             automatic_scan_cycle_to_a_selection, directed_scan_selection]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

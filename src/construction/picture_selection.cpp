@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace halvenrow {
 
@@ -59,13 +62,85 @@ template <class Control> Control* place(Control* control, const char* name, cons
     return control;
 }
 
+// The window's font as designed. MS Sans Serif is rarely installed here; the style hint lets
+// fontconfig pick a sans-serif face that has the Greek glyphs.
+QFont designFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// Whether the text, its lines wrapped at blanks, shows whole in width × height in this font: no
+// word wider than the width, all rows within the height. The empty line after a final line
+// break needs no room.
+bool showsWhole(const QString& text, const QFont& font, qreal width, qreal height)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    qreal used = 0;
+    for (const QString& line : lines) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            row.setLeadingIncluded(true);
+            used += row.height();
+            if (row.naturalTextWidth() > width) {
+                layout.endLayout();
+                return false;
+            }
+        }
+        layout.endLayout();
+    }
+    return used <= height;
+}
+
+struct FittedFont {
+    QFont font;
+    bool whole;
+};
+
+// The design's font, made smaller in steps down to a floor until the text shows whole in
+// width × height; at the floor when even that does not show it whole.
+FittedFont fittedFont(const QString& text, qreal width, qreal height)
+{
+    constexpr qreal kSmallestPointSize = 6.0;
+    constexpr qreal kStep = 0.25;
+    QFont font = designFont();
+    bool whole = showsWhole(text, font, width, height);
+    while (!whole && font.pointSizeF() - kStep >= kSmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - kStep);
+        whole = showsWhole(text, font, width, height);
+    }
+    return {font, whole};
+}
+
 QPlainTextEdit* instructions(QWidget* parent, const char* name, const QString& text,
                              const TwipRect& rect)
 {
     auto* box = place(new QPlainTextEdit(parent), name, rect);
     // Shown as stored: CR LF pairs separate the lines.
-    box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The instructions are there to be read at a glance, not scrolled: in a face wider than the
+    // designed one the text is made smaller until it shows whole.
+    const qreal margin = box->document()->documentMargin();
+    const QRect inner = box->contentsRect();
+    const FittedFont fitted =
+        fittedFont(shown, inner.width() - 2 * margin, inner.height() - 2 * margin);
+    box->setFont(fitted.font);
+    if (fitted.whole) {
+        // Only the empty line after the last line break lies beyond the box.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     box->setReadOnly(true);
+    box->setPlainText(shown);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
@@ -83,7 +158,10 @@ QWidget* PictureSelection::createWidget()
     auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
                                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     window->setWindowTitle(QStringLiteral("Korvane: Επεξεργασία Πινάκων Επιλογής Εννοιών"));
+    window->setFont(designFont());
     m_list = place(new QListWidget(window), "List1", {2400, 120, 2535, 7275});
+    // Every row is one line of the same font: the list need not measure tens of thousands.
+    m_list->setUniformItemSizes(true);
     m_preview = place(new itButton(window), "itButton1", {0, 120, 2235, 2295});
     m_preview->setFocusPolicy(Qt::NoFocus);
     // Placed on the pressed row when a drag starts; shows nothing itself.
@@ -124,6 +202,9 @@ void PictureSelection::onLoad()
     for (const QString& word : m_concepts->concepts()) {
         m_list->addItem(listEntryFor(word));
     }
+    // No current row either: the list would make its first row current, unselected, when it
+    // takes the focus, and the first Down would then skip that row.
+    m_list->setCurrentIndex(QModelIndex());
     m_list->setFocus();
 }
 

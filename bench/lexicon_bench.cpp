@@ -2,6 +2,8 @@
 
 #include <halvenrow/error.h>
 
+#include "mdb_export.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -23,24 +25,6 @@ QString largeLexicon()
 }
 
 constexpr int16_t kLargeLanguage = 1;
-
-// Seconds that Debian's mdb-export takes to write the three tables the picture window reads,
-// or nothing when it cannot run.
-std::optional<double> mdbExportSeconds(const QString& file)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const char* table : {"NatLangRep", "VisLangRep", "PicVid"}) {
-        QProcess exporter;
-        exporter.setStandardOutputFile(QProcess::nullDevice());
-        exporter.start(QStringLiteral("mdb-export"), {file, QString::fromUtf8(table)});
-        if (!exporter.waitForFinished(60000) || exporter.exitStatus() != QProcess::NormalExit ||
-            exporter.exitCode() != 0) {
-            return std::nullopt;
-        }
-    }
-    return timer.nsecsElapsed() / 1e9;
-}
 
 // The picture window's load: the three tables read and indexed for one symbol language. The
 // ratio counter compares it with mdb-export writing the same tables, timed as often in the same
@@ -64,7 +48,7 @@ void BM_ConceptIndexRead(benchmark::State& state)
 
     double exportSeconds = 0;
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
-        const std::optional<double> seconds = mdbExportSeconds(file);
+        const std::optional<double> seconds = bench::mdbExportSeconds(file);
         if (!seconds) {
             state.SkipWithError("mdb-export did not run");
             return;

@@ -7,6 +7,8 @@
 #include <halvenrow/error.h>
 #include <halvenrow/prompts_api.h>
 
+#include "mdb_export.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -104,24 +106,6 @@ private:
     std::unique_ptr<Module> m_module;
 };
 
-// Seconds that Debian's mdb-export takes to write the three tables the picture window reads,
-// or nothing when it cannot run.
-std::optional<double> mdbExportSeconds(const QString& file)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const char* table : {"NatLangRep", "VisLangRep", "PicVid"}) {
-        QProcess exporter;
-        exporter.setStandardOutputFile(QProcess::nullDevice());
-        exporter.start(QStringLiteral("mdb-export"), {file, QString::fromUtf8(table)});
-        if (!exporter.waitForFinished(60000) || exporter.exitStatus() != QProcess::NormalExit ||
-            exporter.exitCode() != 0) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
 QListWidget* conceptList(Window& window)
 {
     return window.widget()->findChild<QListWidget*>(QStringLiteral("List1"));
@@ -161,7 +145,7 @@ void BM_PictureSelectionLoad(benchmark::State& state)
     double exportSeconds = 0;
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
         const std::optional<double> seconds =
-            mdbExportSeconds(component.base() + QStringLiteral("/Glossaria/DBUL.MDB"));
+            bench::mdbExportSeconds(component.base() + QStringLiteral("/Glossaria/DBUL.MDB"));
         if (!seconds) {
             state.SkipWithError("mdb-export did not run");
             return;

@@ -4,6 +4,7 @@
 #include "common/units.h"
 #include "common/window.h"
 #include "scanning/scanning_bar.h"
+#include "scanning/scan_layout.h"
 #include "support/scanning_fixture.h"
 
 #include <halvenrow/publisher.h>
@@ -341,23 +342,30 @@ TEST_P(ScanningBarLoadMode, readsDirectedScanningFromTheHostAndLaysTheBarOutForI
                                     b->Height() + 200}));
         }
     } else {
-        // Every control keeps the place the window design gave it.
-        const FrameControl designFrame;
-        const itButton designButton;
-        for (const QString& each : kAllFrames) {
-            const FrameControl* f = frame(c.bar, each);
-            EXPECT_EQ((QList<float>{f->Left(), f->Top(), f->Width(), f->Height()}),
-                      (QList<float>{designFrame.Left(), designFrame.Top(), designFrame.Width(),
-                                    designFrame.Height()}))
-                << each.toStdString();
+        // Every control keeps the place the window design gave it: the bar with its next button
+        // laid out at the design size, so the person still sees every button.
+        const Orientation orientation = c.bar == testing::kHorizontalScanningBar ? Orientation::Horizontal
+                                                                        : Orientation::Vertical;
+        const std::optional<ScanBarGeometry> design =
+            ArrangeScanBar(orientation, c.designWidth, c.designHeight, 10, 1);
+        ASSERT_TRUE(design.has_value());
+        const auto placeOf = [](const auto* control) {
+            return QList<float>{control->Left(), control->Top(), control->Width(),
+                                control->Height()};
+        };
+        const auto expected = [](const TwipRect& rect) {
+            return QList<float>{rect.left, rect.top, rect.width, rect.height};
+        };
+        EXPECT_EQ(placeOf(all), expected(design->frmAll));
+        EXPECT_EQ(placeOf(in), expected(design->frmIn));
+        for (int k = 1; k <= 10; ++k) {
+            SCOPED_TRACE(k);
+            const auto index = static_cast<std::size_t>(k - 1);
+            EXPECT_EQ(placeOf(frame(c.bar, frameOf(k))), expected(design->frames.at(index)));
+            EXPECT_EQ(placeOf(buttonNamed(buttonOf(k))), expected(design->buttons.at(index)));
+            EXPECT_GT(buttonNamed(buttonOf(k))->Width(), 0);
         }
-        for (int k = 1; k <= 11; ++k) {
-            const itButton* b = buttonNamed(buttonOf(k));
-            EXPECT_EQ((QList<float>{b->Left(), b->Top(), b->Width(), b->Height()}),
-                      (QList<float>{designButton.Left(), designButton.Top(), designButton.Width(),
-                                    designButton.Height()}))
-                << k;
-        }
+        EXPECT_EQ(placeOf(frame(c.bar, "frmNext")), expected(design->frmNext));
     }
     EXPECT_EQ(control(c.bar, "frmNext")->isVisibleTo(window->widget()), mode.nextShown);
     EXPECT_EQ(control(c.bar, "cmdNext")->isVisibleTo(window->widget()), mode.nextShown);

@@ -155,6 +155,18 @@ void ScanningBar::createControls(QWidget* window)
         }
     });
     connect(m_timerS, &QTimer::timeout, this, [this] { emit StartScan(); });
+
+    // The design places, kept when a scanning mode lays out nothing: the bar with its next
+    // button at the design size, so the person still sees and reaches every button.
+    if (const std::optional<ScanBarGeometry> design = ArrangeScanBar(
+            m_traits.orientation, m_traits.designWidth, m_traits.designHeight, 10, 1)) {
+        applyScanBarGeometry(*design, scanBarControls());
+    }
+}
+
+ScanBarControls ScanningBar::scanBarControls() const
+{
+    return ScanBarControls{m_frmAll, m_frmIn, m_frames, m_frmNext, m_buttons, m_cmdNext};
 }
 
 void ScanningBar::onLoad()
@@ -166,8 +178,7 @@ void ScanningBar::onLoad()
     ButSum = 10;
     if (const std::optional<ScanBarGeometry> geometry =
             ArrangeScanBar(m_traits.orientation, Width(), Height(), ButSum, DirectedScanning)) {
-        applyScanBarGeometry(*geometry, ScanBarControls{m_frmAll, m_frmIn, m_frames, m_frmNext,
-                                                        m_buttons, m_cmdNext});
+        applyScanBarGeometry(*geometry, scanBarControls());
     }
     // Out of sight below the bar, yet able to take the focus.
     m_command1->setHeight(10);

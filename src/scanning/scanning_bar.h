@@ -3,6 +3,7 @@
 #include "common/orientation.h"
 #include "common/window.h"
 #include "dialogset/dialog_set.h"
+#include "scanning/scan_layout_apply.h"
 #include "scanning/scan_surface.h"
 
 #include <halvenrow/publisher.h>
@@ -81,6 +82,7 @@ protected:
 
 private:
     void createControls(QWidget* window);
+    ScanBarControls scanBarControls() const;
     void pressButton(std::size_t index);
     void showPressedLook(itButton* button, QTimer* timer);
     void keyDownOnButton(std::size_t index, int16_t keyCode);

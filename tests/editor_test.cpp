@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,7 +129,8 @@ TEST_F(EditorOnScreen, altOIsOk)
         type(modal, QStringLiteral("Ψωμί"));
         QTest::keyClick(modal.focusWidget(), Qt::Key_O, Qt::AltModifier);
         // A button answers its access key with an animated click.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !modal.isVisible(); }));
+        const QPointer<QWidget> editor(&modal); // the OK handler unloads and deletes it
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor == nullptr || !editor->isVisible(); }));
     });
     editor().showModal();
     EXPECT_TRUE(editor().test);

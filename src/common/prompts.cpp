@@ -122,7 +122,7 @@ std::optional<int32_t> QtPrompts::chooseColour()
 {
     // Black to start from, as the platform's dialog does: confirming it unchanged gives 0,
     // which the construction takes as no choice.
-    QColorDialog dialog(QColor(Qt::black));
+    QColorDialog dialog{QColor(Qt::black)};
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

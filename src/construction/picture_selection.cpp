@@ -183,7 +183,8 @@ QWidget* PictureSelection::createWidget()
     });
     connect(save, &QPushButton::clicked, this,
             [this] { runHandler(QStringLiteral("save"), [this] { saveConstruction(); }); });
-    m_list->viewport()->installEventFilter(this);
+    m_listViewport = m_list->viewport();
+    m_listViewport->installEventFilter(this);
     return window;
 }
 
@@ -260,7 +261,7 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
         }
         return Window::eventFilter(watched, event); // closing is the unload
     }
-    if (m_list != nullptr && watched == m_list->viewport()) {
+    if (watched == m_listViewport) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             placeDragLabel(mouse->position().toPoint().y());

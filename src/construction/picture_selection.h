@@ -58,6 +58,9 @@ private:
     QString m_savePath;
     std::optional<ConceptIndex> m_concepts;
     QListWidget* m_list = nullptr;
+    // Compared, never called through: it still sends events while the list around it is
+    // being destroyed.
+    QWidget* m_listViewport = nullptr;
     itButton* m_preview = nullptr;
     QLabel* m_dragLabel = nullptr;
     QPoint m_pressPosition;

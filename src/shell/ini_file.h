@@ -22,8 +22,8 @@ QString readProfileValue(const QByteArray& content, const QString& section, cons
 
 // The content with the key set to value: in place of the first matching key of the first
 // matching section, else after that section's last key line, else in a new section at the end.
-// Throws Error when a name or the value holds a line break or a character Windows-1253 cannot
-// hold.
+// Throws Error when the value, or a name that has to be added, holds a line break or a character
+// Windows-1253 cannot hold (a name found in the file is matched, not written again).
 QByteArray writeProfileValue(const QByteArray& content, const QString& section, const QString& key,
                              const QString& value);
 

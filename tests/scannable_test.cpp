@@ -22,17 +22,6 @@
 namespace halvenrow {
 namespace {
 
-// Table rows print as their names in test output.
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 using testing::Call;
 using testing::Calls;
 using testing::kAllFrames;
@@ -41,20 +30,17 @@ using testing::kVerticalScanning;
 using testing::numberedTexts;
 using testing::ScanningCase;
 
-constexpr int32_t kBg = rgbValue(0, 0, 128);
-constexpr int32_t kFg = rgbValue(255, 255, 0);
-constexpr int16_t kAutomatic = 0;
-constexpr int16_t kDirected = 1;
-constexpr int16_t kItem = 0;
-constexpr int16_t kGroup = 1;
-constexpr int16_t kWholeBar = 2;
+using testing::kAutomatic;
+using testing::kBg;
+using testing::kDirected;
+using testing::kFg;
+using testing::kGroup;
+using testing::kItem;
+using testing::kWholeBar;
+using testing::communicate;
+using testing::PrintTo;
 
 const QString kScanItemsText = QStringLiteral("1.2.3.4.5.6.7.8.9.10. ");
-
-Call communicate(const QString& text)
-{
-    return Call{QStringLiteral("Communicate"), {text, kPublisherClsid}};
-}
 
 class ScannableTest : public testing::ScanningTest {
 protected:

@@ -23,17 +23,6 @@
 namespace halvenrow {
 namespace {
 
-// Table rows print as their names in test output.
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 using testing::Call;
 using testing::Calls;
 using testing::kAllFrames;
@@ -42,13 +31,15 @@ using testing::kVerticalScanning;
 using testing::numberedTexts;
 using testing::ScanningCase;
 
-constexpr int32_t kBg = rgbValue(0, 0, 128);
-constexpr int32_t kFg = rgbValue(255, 255, 0);
-constexpr int16_t kAutomatic = 0;
-constexpr int16_t kDirected = 1;
-constexpr int16_t kItem = 0;
-constexpr int16_t kGroup = 1;
-constexpr int16_t kWholeBar = 2;
+using testing::kAutomatic;
+using testing::kBg;
+using testing::kDirected;
+using testing::kFg;
+using testing::kGroup;
+using testing::kItem;
+using testing::kWholeBar;
+using testing::communicate;
+using testing::PrintTo;
 
 const QStringList kPictureFrames{"Frame1", "Frame2", "Frame3", "Frame4", "Frame5",
                                  "Frame6", "Frame7", "Frame8", "Frame9", "Frame10"};
@@ -79,11 +70,6 @@ QStringList without(QStringList names, const QStringList& removed)
 QString virtualKeyText(int functionKey)
 {
     return QString::number(112 + (functionKey - Qt::Key_F1));
-}
-
-Call communicate(const QString& text)
-{
-    return Call{QStringLiteral("Communicate"), {text, kPublisherClsid}};
 }
 
 class ScanningBarTest : public testing::ScanningTest {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/units.h"
 #include "support/use_mode_fixture.h"
+
+#include <halvenrow/publisher.h>
 
 #include <halvenrow/host.h>
 #include <halvenrow/scannable.h>
@@ -48,6 +51,32 @@ inline void PrintTo(const ScanningCase& c, std::ostream* out)
 
 extern const ScanningCase kHorizontalScanning;
 extern const ScanningCase kVerticalScanning;
+
+// The scanner's colours and the values of its calls, as the tests send them.
+inline constexpr int32_t kBg = rgbValue(0, 0, 128);
+inline constexpr int32_t kFg = rgbValue(255, 255, 0);
+inline constexpr int16_t kAutomatic = 0;
+inline constexpr int16_t kDirected = 1;
+inline constexpr int16_t kItem = 0;
+inline constexpr int16_t kGroup = 1;
+inline constexpr int16_t kWholeBar = 2;
+
+// What the host's sentence component receives for a pressed text.
+inline Call communicate(const QString& text)
+{
+    return Call{QStringLiteral("Communicate"), {text, kPublisherClsid}};
+}
+
+// Table rows print as their names in test output.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // Frames in the order the window lists them, frmIn and frmAll last.
 extern const QStringList kAllFrames;

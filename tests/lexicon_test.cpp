@@ -1,4 +1,5 @@
 #include "construction/lexicon.h"
+#include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
 
@@ -21,6 +22,8 @@
 
 namespace halvenrow {
 namespace {
+
+using testing::kSampleLanguage1Words;
 
 QString fixture(const char* name)
 {
@@ -248,72 +251,10 @@ TEST(LexiconLanguages, sortPutsEmptyTypesLastAndIgnoresCase)
     EXPECT_EQ(utf8(ids(rows)), utf8({"3", "5", "4", "1", "6", "2"}));
 }
 
-// The words the picture window lists for symbol language 1 of the sample, in Greek order: the
-// accented initials sort with their unaccented letters.
-const QStringList kSampleLanguage1 = {
-    "αναπηρικό αμαξίδιο",
-    "ανοιχτό",
-    "αντίο",
-    "άρρωστος",
-    "αύριο",
-    "βοήθεια",
-    "γάλα",
-    "γεια",
-    "γιατρός",
-    "γλώσσα",
-    "γυαλιά",
-    "διψάω",
-    "δολάριο (US$)",
-    "έξω",
-    "ευχαριστώ",
-    "ζαλίζομαι",
-    "ζέστη",
-    "θυμωμένος",
-    "καρέκλα",
-    "κλειστό",
-    "κοιλιά",
-    "κουρασμένος",
-    "κρεβάτι",
-    "κρύο",
-    "λυπημένος",
-    "μαμά",
-    "μουσική",
-    "μπαμπάς",
-    "μπάνιο",
-    "ναι",
-    "νερό",
-    "νοσοκόμα",
-    "ξανά",
-    "όχι",
-    "παιχνίδι",
-    "παρακαλώ",
-    "πεινάω",
-    "περίμενε",
-    "πλύσιμο",
-    "πονάω",
-    "πονοκέφαλος",
-    "σ'αγαπώ",
-    "σήμερα",
-    "σπίτι",
-    "σταμάτα",
-    "τέλος",
-    "τηλεόραση",
-    "τηλέφωνο",
-    "τουαλέτα",
-    "τσάι",
-    "ύπνος",
-    "φαγητό",
-    "φάρμακο",
-    "φοβάμαι",
-    "φρούτο",
-    "φως",
-    "χαρούμενος",
-    "ψωμί",
-};
-
 TEST(LexiconConcepts, sampleLanguageOneListsEveryRepresentedGreekWordOnceInGreekOrder)
 {
-    EXPECT_EQ(utf8(ConceptIndex::read(fixture("sample"), 1).concepts()), utf8(kSampleLanguage1));
+    EXPECT_EQ(utf8(ConceptIndex::read(fixture("sample"), 1).concepts()),
+              utf8(kSampleLanguage1Words));
 }
 
 struct SampleLanguageCase {
@@ -362,7 +303,7 @@ TEST_P(SampleLanguage, listsTheGreekWordsOfThatLanguageOnlyInOrder)
     }
     // The same order as the full list of language 1, of which each list is mostly made.
     QStringList common;
-    for (const QString& word : kSampleLanguage1) {
+    for (const QString& word : kSampleLanguage1Words) {
         if (concepts.contains(word)) {
             common << word;
         }
@@ -623,7 +564,7 @@ TEST(LexiconFile, tableAndColumnNamesMatchWithoutRegardToCase)
     const LexiconCopy copy(bytes);
 
     const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
-    EXPECT_EQ(utf8(index.concepts()), utf8(kSampleLanguage1));
+    EXPECT_EQ(utf8(index.concepts()), utf8(kSampleLanguage1Words));
     EXPECT_EQ(utf8Picture(index.pictureFor("σπίτι")),
               utf8Picture(QString("Symbols\\A\\oikia.gif")));
     EXPECT_EQ(readLanguages(copy.path()).first(), (LanguageRow{"1", "Σύμβολα Α", "VIS"}));

@@ -8,6 +8,7 @@
 #include "construction/construction_bar.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
+#include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/prompts_api.h>
@@ -56,68 +57,17 @@ QByteArray crlf(const QStringList& lines)
     return content;
 }
 
-// The words of symbol language 1 of the sample lexicon, in Greek alphabetical order (accents
-// do not count), each as the list shows it.
-const QStringList kSampleLanguage1 = {
-    "αναπηρικό αμαξίδιο",
-    "ανοιχτό",
-    "αντίο",
-    "άρρωστος",
-    "αύριο",
-    "βοήθεια",
-    "γάλα",
-    "γεια",
-    "γιατρός",
-    "γλώσσα",
-    "γυαλιά",
-    "διψάω",
-    "δολάριο (US",
-    "έξω",
-    "ευχαριστώ",
-    "ζαλίζομαι",
-    "ζέστη",
-    "θυμωμένος",
-    "καρέκλα",
-    "κλειστό",
-    "κοιλιά",
-    "κουρασμένος",
-    "κρεβάτι",
-    "κρύο",
-    "λυπημένος",
-    "μαμά",
-    "μουσική",
-    "μπαμπάς",
-    "μπάνιο",
-    "ναι",
-    "νερό",
-    "νοσοκόμα",
-    "ξανά",
-    "όχι",
-    "παιχνίδι",
-    "παρακαλώ",
-    "πεινάω",
-    "περίμενε",
-    "πλύσιμο",
-    "πονάω",
-    "πονοκέφαλος",
-    "σ'αγαπώ",
-    "σήμερα",
-    "σπίτι",
-    "σταμάτα",
-    "τέλος",
-    "τηλεόραση",
-    "τηλέφωνο",
-    "τουαλέτα",
-    "τσάι",
-    "ύπνος",
-    "φαγητό",
-    "φάρμακο",
-    "φοβάμαι",
-    "φρούτο",
-    "φως",
-    "χαρούμενος",
-    "ψωμί",
-};
+// The words of symbol language 1 of the sample lexicon, each as the list shows it.
+QStringList sampleLanguage1Entries()
+{
+    QStringList entries;
+    for (const QString& word : kSampleLanguage1Words) {
+        entries.append(listEntryFor(word));
+    }
+    return entries;
+}
+
+const QStringList kSampleLanguage1 = sampleLanguage1Entries();
 
 // What the two picture-selection windows differ in: the windows of their orientation.
 struct OrientationCase {

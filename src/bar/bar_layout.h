@@ -20,4 +20,22 @@ struct BarGeometry {
 // window. A count of 0 gives all-zero rectangles.
 BarGeometry layoutBar(Orientation o, float width, float height, int16_t buttonCount);
 
+// Which fields of a rectangle run along a bar of an orientation and which across it.
+struct BarAxes {
+    float TwipRect::*alongPos;
+    float TwipRect::*alongSize;
+    float TwipRect::*acrossPos;
+    float TwipRect::*acrossSize;
+};
+const BarAxes& barAxesOf(Orientation o);
+
+// The rule the use-mode and scanning bars share: ten frames of one size from the start of the
+// bar, each the next multiple of Frame1's length on, less 100 twips of overlap, and every button
+// 100 twips inside its frame.
+void placeOverlappingFrames(const BarAxes& axes, float frameAlong, float frameAcross,
+                            std::array<TwipRect, 10>& frames, std::array<TwipRect, 10>& buttons);
+
+// A button 100 twips inside its frame on every side.
+TwipRect buttonInside(const TwipRect& frame);
+
 } // namespace halvenrow

@@ -1,4 +1,6 @@
 #include "construction/lexicon.h"
+#include "construction/lexicon_answer.h"
+#include "construction/lexicon_reader.h"
 
 #include <halvenrow/error.h>
 
@@ -20,15 +22,14 @@ namespace {
 // 30 000 concepts in four symbol languages; 60 000 words, 90 000 representations and pictures.
 QString largeLexicon()
 {
-    return QDir::cleanPath(
-        QStringLiteral(HALVENROW_TEST_DATA "/lexicon/large/DBUL.MDB"));
+    return QDir::cleanPath(QStringLiteral(HALVENROW_TEST_DATA "/lexicon/large/DBUL.MDB"));
 }
 
 constexpr int16_t kLargeLanguage = 1;
 
-// The picture window's load: the three tables read and indexed for one symbol language. The
-// ratio counter compares it with mdb-export writing the same tables, timed as often in the same
-// run.
+// The picture window's load: the lexicon reader started in its child process, the three tables
+// read there, its answer parsed and indexed for one symbol language. The ratio counter compares it
+// with mdb-export writing the same tables, timed as often in the same run.
 void BM_ConceptIndexRead(benchmark::State& state)
 {
     const QString file = largeLexicon();
@@ -90,7 +91,37 @@ void BM_PictureFor(benchmark::State& state)
 }
 BENCHMARK(BM_PictureFor)->Unit(benchmark::kMicrosecond);
 
-// The language window's load.
+// The component's share of the picture window's load: the reader's answer for the large
+// lexicon, read once outside the measurement, parsed into rows.
+void BM_ParsePicturesAnswer(benchmark::State& state)
+{
+    const LexiconReader reader(LexiconReader::besideThisLibrary(), kLexiconTimeLimit);
+    QByteArray answer;
+    try {
+        answer = reader.answer(
+            {QStringLiteral("pictures"), largeLexicon(), QString::number(kLargeLanguage)},
+            largeLexicon());
+    } catch (const Error& error) {
+        state.SkipWithError(error.message().toStdString().c_str());
+        return;
+    }
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const std::optional<PicturesAnswer> parsed = parsePicturesAnswer(answer);
+        rows = parsed ? parsed->tables.natLangRep.size() + parsed->tables.visLangRep.size() +
+                            parsed->tables.picVid.size()
+                      : 0;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["answerKiB"] = static_cast<double>(answer.size()) / 1024;
+    state.counters["rows"] = static_cast<double>(rows);
+    if (rows == 0) {
+        state.SkipWithError("the answer was not understood");
+    }
+}
+BENCHMARK(BM_ParsePicturesAnswer)->Unit(benchmark::kMillisecond);
+
+// The language window's load, through the reader's child process.
 void BM_ReadLanguages(benchmark::State& state)
 {
     qsizetype languages = 0;

@@ -48,7 +48,9 @@ TEST_P(FuzzInputs, keepEveryInvariant)
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs,
                          ::testing::Values(FuzzTarget{"line_file", fuzz::checkLineFile},
                                            FuzzTarget{"ini", fuzz::checkIni},
-                                           FuzzTarget{"dialog_set", fuzz::checkDialogSet}),
+                                           FuzzTarget{"dialog_set", fuzz::checkDialogSet},
+                                           FuzzTarget{"lexicon", fuzz::checkLexiconFile},
+                                           FuzzTarget{"lexicon_answer", fuzz::checkLexiconAnswer}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

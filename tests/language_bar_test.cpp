@@ -5,6 +5,7 @@
 #include "common/units.h"
 #include "language/language_offer.h"
 #include "support/construction_fixture.h"
+#include "support/fake_lexicon_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -693,6 +694,42 @@ TEST_P(LanguageBarBrokenLexicon, theCloseBoxStillCloses)
     EXPECT_FALSE(isLoaded(c.window));
     EXPECT_EQ(visibleWindows(), QStringList{c.construction});
     EXPECT_EQ(prompts.messages().size(), 1);
+}
+
+// A lexicon reader that crashes, hangs or answers wrongly is told like a lexicon that cannot be
+// read.
+class LanguageBarReaderFault
+    : public LanguageBarTest,
+      public ::testing::WithParamInterface<std::tuple<BarCase, ReaderFaultCase>> {};
+
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarReaderFault,
+                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
+                                            ::testing::ValuesIn(readerFaults())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).window.toStdString() + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(LanguageBarReaderFault, saysWhatHappenedOffersNothingAndCancelLeadsBackToTheBar)
+{
+    const auto& [c, f] = GetParam();
+    useHostMode("0");
+    useLexicon("sample");
+    const FakeLexiconReader reader(f.script);
+    reader.install(context());
+    state().VisLangID = 7;
+    openFromTheBar(c);
+
+    EXPECT_EQ(prompts.messages(), QStringList{f.message(nativeFile(kLexicon), reader.path())});
+    EXPECT_TRUE(shownLanguages(c).isEmpty());
+    EXPECT_EQ(state().VisLangID, 7);
+    QStringList expected{c.construction, c.window};
+    expected.sort();
+    EXPECT_EQ(visibleWindows(), expected) << "the window opens without options";
+
+    clickControl(c.window, QStringLiteral("Cancel"));
+    settle();
+    EXPECT_EQ(visibleWindows(), QStringList{c.useModeBar});
 }
 
 TEST_P(EachLanguageBar, theKeyboardOrderIsTheFirstEightOptionsThenTheButtonsThenTheRest)

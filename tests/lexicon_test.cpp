@@ -591,6 +591,18 @@ QByteArray patched(const std::function<bool(QByteArray&)>& change)
     return bytes;
 }
 
+// The bytes of a page from an offset on, all set to value.
+QByteArray overwritten(int page, int offset, int length, char value)
+{
+    return patched([=](QByteArray& b) {
+        b.replace(page * kPageSize + offset, length, QByteArray(length, value));
+        return true;
+    });
+}
+
+// Where the catalog's definition keeps the page and row of its map of used pages.
+constexpr int kUsageMapAt = 55;
+
 class DamagedLexicon : public ::testing::TestWithParam<DamageCase> {};
 
 const DamageCase kDamage[] = {
@@ -674,6 +686,29 @@ const DamageCase kDamage[] = {
      Reader::Concepts,
      "has the column \"VisRepID\" of its table \"PicVid\" as Double, where it needs whole "
      "numbers."},
+    {"typeAsYesNo",
+     [] {
+         return patched(
+             [](QByteArray& b) { return setColumnType(b, kLanguageColumns, "Type", 0x01); });
+     },
+     Reader::Languages,
+     "has the column \"Type\" of its table \"Language\" as Yes/No, where it needs text."},
+    {"catalogDefinitionOverwritten",
+     [] { return overwritten(kCatalogDefinitionPage, 0, kPageSize, '\xff'); }, Reader::Concepts,
+     "is damaged: its table catalog cannot be read."},
+    {"catalogColumnsOverwritten",
+     [] { return overwritten(kCatalogDefinitionPage, 300, 1000, '\xff'); }, Reader::Languages,
+     "is damaged: its table catalog cannot be read."},
+    // libmdb follows the broken map to a row that is not there and crashes: the reader's crash,
+    // not the component's.
+    {"catalogUsageMapOverwritten",
+     [] { return overwritten(kCatalogDefinitionPage, kUsageMapAt, 1, '\xff'); }, Reader::Languages,
+     "cannot be read: the program that reads it stopped unexpectedly, perhaps because the file is "
+     "damaged."},
+    {"cutAtThirdPage", [] { return fixtureBytes("sample").left(3 * kPageSize); }, Reader::Concepts,
+     "is damaged: its table catalog cannot be read."},
+    {"cutBeforeTheLanguageTable", [] { return fixtureBytes("sample").left(20 * kPageSize); },
+     Reader::Languages, "is damaged: the definition of its table \"Language\" cannot be read."},
 };
 
 INSTANTIATE_TEST_SUITE_P(LexiconFile, DamagedLexicon, ::testing::ValuesIn(kDamage));

@@ -8,6 +8,7 @@
 #include "construction/construction_bar.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
+#include "support/fake_lexicon_reader.h"
 #include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
@@ -815,6 +816,36 @@ TEST_P(BadLexicon, isToldOnceNamingTheFileAndLeavesTheListEmpty)
     EXPECT_EQ(visibleWindows(), QStringList{kVertical.useModeBar});
     EXPECT_FALSE(isLoaded(kVertical.constructionBar));
     EXPECT_EQ(prompts.messages().size(), 2) << "closing tells nothing more";
+}
+
+// A lexicon reader that crashes, hangs or answers wrongly is told like a lexicon that cannot be
+// read, and the window still ends the construction.
+class PictureReaderFault
+    : public PictureSelectionTest,
+      public ::testing::WithParamInterface<std::tuple<OrientationCase, ReaderFaultCase>> {};
+
+INSTANTIATE_TEST_SUITE_P(PictureSelection, PictureReaderFault,
+                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
+                                            ::testing::ValuesIn(readerFaults())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).pictures.toStdString() + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(PictureReaderFault, isToldOnceLeavesTheListEmptyAndClosingReturnsToTheBar)
+{
+    const auto& [o, f] = GetParam();
+    const FakeLexiconReader reader(f.script);
+    reader.install(context());
+    open(o);
+    EXPECT_EQ(prompts.messages(), QStringList{f.message(nativeFile(kLexicon), reader.path())});
+    EXPECT_TRUE(entries(o).isEmpty());
+    EXPECT_EQ(visibleWindows(), (QStringList{o.constructionBar, o.pictures}));
+
+    closePictures(o, SaveAnswer::No);
+    EXPECT_EQ(visibleWindows(), QStringList{o.useModeBar});
+    EXPECT_FALSE(isLoaded(o.constructionBar));
+    EXPECT_EQ(prompts.messages().size(), 1) << "closing tells nothing more";
 }
 
 TEST_F(PictureSelectionTest, theLanguageIsTheOneChosenWhenTheWindowLoaded)

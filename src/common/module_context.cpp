@@ -52,6 +52,16 @@ void ModuleContext::setPrompts(std::unique_ptr<Prompts> prompts)
     m_prompts = prompts != nullptr ? std::move(prompts) : std::make_unique<QtPrompts>();
 }
 
+void ModuleContext::setLexiconReader(std::optional<QString> program)
+{
+    m_lexiconReader = std::move(program);
+}
+
+void ModuleContext::setLexiconTimeLimit(std::optional<std::chrono::milliseconds> limit)
+{
+    m_lexiconTimeLimit = limit;
+}
+
 ModuleContext& moduleContext()
 {
     if (g_current == nullptr) {

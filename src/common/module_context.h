@@ -5,6 +5,11 @@
 
 #include <halvenrow/host_components.h>
 
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
 namespace halvenrow {
 
 class FailureNotices;
@@ -24,6 +29,12 @@ public:
     // automation installed other answers; nullptr brings the Qt ones back.
     Prompts& prompts();
     void setPrompts(std::unique_ptr<Prompts> prompts);
+    // The program that reads the lexicon and how long one read may take, where a test or the host
+    // chose them; nothing: the reader beside the component's library, and its usual limit.
+    const std::optional<QString>& lexiconReader() const { return m_lexiconReader; }
+    void setLexiconReader(std::optional<QString> program);
+    std::optional<std::chrono::milliseconds> lexiconTimeLimit() const { return m_lexiconTimeLimit; }
+    void setLexiconTimeLimit(std::optional<std::chrono::milliseconds> limit);
     // Called by the owner once the context is destroyed.
     static void release();
 
@@ -34,6 +45,8 @@ public:
 private:
     std::unique_ptr<FailureNotices> m_notices;
     std::unique_ptr<Prompts> m_prompts;
+    std::optional<QString> m_lexiconReader;
+    std::optional<std::chrono::milliseconds> m_lexiconTimeLimit;
 
 public:
     WindowRegistry windows;

@@ -1,9 +1,13 @@
 #pragma once
 
 // The pictogram lexicon, an Access (Jet 4) file, as the language and picture windows use it.
-// Every read opens the file, reads the tables it needs into plain values and closes the file
-// again, so what one window holds never depends on another window being open. Failures throw
-// Error with a message naming the file and what is wrong with it.
+// Every read runs the lexicon reader, a program of our own, on the file in a child process with a
+// time limit, and takes the tables it needs from its answer as plain values: libmdb trusts the
+// pages it reads, so a damaged file may crash or hang it, and that must not end the bar. What one
+// window holds never depends on another window being open. Failures throw Error with a message
+// naming the file and what is wrong with it or with its reading.
+
+#include "construction/lexicon_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -15,45 +19,12 @@
 
 namespace halvenrow {
 
-// The natural language whose words name the concepts.
-constexpr int32_t kGreekLangId = 4;
-
-// One row of the table "Language".
-struct LanguageRow {
-    QString id; // as text, which is how the language window keeps it
-    QString nameGR;
-    QString type;
-
-    bool operator==(const LanguageRow&) const = default;
-};
-
 // Type descending as the database compares text, ignoring letter case; rows of equal Type keep
 // their stored order.
 QList<LanguageRow> sortLanguages(QList<LanguageRow> rows);
 
 // The whole table "Language", sorted as above.
 QList<LanguageRow> readLanguages(const QString& nativeFile);
-
-// The columns of the three tables that the picture window joins, in stored order.
-struct NatLangRepRow {
-    int32_t ilid = 0;
-    int32_t langId = 0;
-    QString literal;
-};
-struct VisLangRepRow {
-    int32_t ilid = 0;
-    int32_t langId = 0;
-    int32_t id = 0;
-};
-struct PicVidRow {
-    int32_t visRepId = 0;
-    QString picVidFile;
-};
-struct PictureTables {
-    QList<NatLangRepRow> natLangRep;
-    QList<VisLangRepRow> visLangRep;
-    QList<PicVidRow> picVid;
-};
 
 // The rows that can take part in the picture window's queries for one symbol language: its
 // representations, the Greek words of the concepts they represent and their pictures. A NULL

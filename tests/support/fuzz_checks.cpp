@@ -4,23 +4,31 @@
 #include "common/cp1253.h"
 #include "common/line_file.h"
 #include "common/module_context.h"
+#include "construction/lexicon.h"
+#include "construction/lexicon_answer.h"
 #include "dialogset/dialog_set.h"
+#include "language/language_offer.h"
 #include "shell/ini_editor.h"
 #include "shell/ini_file.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace halvenrow::fuzz {
 
@@ -419,6 +427,177 @@ QStringList checkDialogSet(const QByteArray& input)
                               .arg(i + 1)
                               .arg(button.faceColour())
                               .arg(colour);
+        }
+    }
+    return violations;
+}
+
+namespace {
+
+// A fuzzed lexicon may hang the reader; the fuzzer's own limit per input is longer than two reads.
+constexpr std::chrono::seconds kFuzzedLexiconTimeLimit{3};
+// The symbol language the picture window reads.
+constexpr int16_t kFuzzedSymbolLanguage = 1;
+// Concept indexes built per answer, one per symbol language it holds, at most.
+constexpr qsizetype kIndexedLanguages = 3;
+
+void checkLanguageOrder(const QList<LanguageRow>& rows, const QList<LanguageRow>& sorted,
+                        QStringList& violations)
+{
+    if (sorted.size() != rows.size()) {
+        violations
+            << QStringLiteral("sorting %1 languages gave %2").arg(rows.size()).arg(sorted.size());
+        return;
+    }
+    for (qsizetype k = 1; k < sorted.size(); ++k) {
+        if (sorted.at(k - 1).type.compare(sorted.at(k).type, Qt::CaseInsensitive) < 0) {
+            violations << QStringLiteral("language %1 is out of order").arg(k);
+        }
+    }
+    const auto byContent = [](QList<LanguageRow> list) {
+        std::sort(list.begin(), list.end(), [](const LanguageRow& a, const LanguageRow& b) {
+            return std::tie(a.id, a.nameGR, a.type) < std::tie(b.id, b.nameGR, b.type);
+        });
+        return list;
+    };
+    if (byContent(rows) != byContent(sorted)) {
+        violations << QStringLiteral("sorting changed the rows");
+    }
+    const QList<OfferedLanguage> offered = offeredLanguages(sorted);
+    if (offered.size() > kLanguageOptions || offered.size() > sorted.size()) {
+        violations << QStringLiteral("%1 languages offered of %2 rows")
+                          .arg(offered.size())
+                          .arg(sorted.size());
+    }
+    for (qsizetype k = 0; k < offered.size(); ++k) {
+        if (offered.at(k).id != sorted.at(k).id || sorted.at(k).type != QLatin1String("VIS")) {
+            violations << QStringLiteral("option %1 does not stand for row %1").arg(k + 1);
+        }
+    }
+}
+
+// The index lists exactly the distinct represented Greek words, in Greek order, and gives each
+// a picture of the tables or none.
+void checkConceptIndex(const PictureTables& tables, int16_t visLangId, QStringList& violations)
+{
+    const ConceptIndex index = ConceptIndex::build(tables, visLangId);
+    QSet<int32_t> represented;
+    for (const VisLangRepRow& row : tables.visLangRep) {
+        if (row.langId == visLangId) {
+            represented.insert(row.ilid);
+        }
+    }
+    QSet<QString> words;
+    for (const NatLangRepRow& row : tables.natLangRep) {
+        if (row.langId == kGreekLangId && represented.contains(row.ilid)) {
+            words.insert(row.literal.toCaseFolded());
+        }
+    }
+    QSet<QString> pictures;
+    for (const PicVidRow& row : tables.picVid) {
+        pictures.insert(row.picVidFile);
+    }
+    const QStringList& concepts = index.concepts();
+    QSet<QString> listed;
+    const QCollator collator(QLocale(QLocale::Greek, QLocale::Greece));
+    for (qsizetype k = 0; k < concepts.size(); ++k) {
+        const QString& word = concepts.at(k);
+        if (!words.contains(word.toCaseFolded())) {
+            violations << QStringLiteral("concept %1 is no represented Greek word").arg(k);
+        }
+        if (listed.contains(word.toCaseFolded())) {
+            violations << QStringLiteral("concept %1 is listed twice").arg(k);
+        }
+        listed.insert(word.toCaseFolded());
+        if (k > 0 && collator.compare(concepts.at(k - 1), word) > 0) {
+            violations << QStringLiteral("concept %1 is out of order").arg(k);
+        }
+        const std::optional<QString> picture = index.pictureFor(word);
+        if (picture && (picture->isEmpty() || !pictures.contains(*picture))) {
+            violations << QStringLiteral("concept %1 has a picture of no row").arg(k);
+        }
+    }
+    if (listed.size() != words.size()) {
+        violations << QStringLiteral("%1 concepts listed of %2 words")
+                          .arg(listed.size())
+                          .arg(words.size());
+    }
+}
+
+} // namespace
+
+QStringList checkLexiconFile(const QByteArray& input)
+{
+    QStringList violations;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("DBUL.MDB"));
+    if (!writeBytes(file, input)) {
+        violations << QStringLiteral("the lexicon file could not be written for the test");
+        return violations;
+    }
+    Module module;
+    module.context().setLexiconTimeLimit(kFuzzedLexiconTimeLimit);
+    const QString named = lexiconFailure(file, QString()).chopped(1);
+    const auto judge = [&](const QString& read, const Error& error) {
+        const QString& message = error.message();
+        if (!message.startsWith(named) || message.size() == named.size()) {
+            violations
+                << QStringLiteral("%1: the message does not name the file: %2").arg(read, message);
+        }
+        for (const char* refused :
+             {"cannot be understood", "cannot be started", "gave an answer"}) {
+            if (message.contains(QLatin1String(refused))) {
+                violations
+                    << QStringLiteral("%1: the reader's answer failed: %2").arg(read, message);
+            }
+        }
+    };
+    try {
+        const QList<LanguageRow> sorted = readLanguages(file);
+        checkLanguageOrder(sorted, sorted, violations);
+    } catch (const Error& error) {
+        judge(QStringLiteral("languages"), error);
+    }
+    try {
+        checkConceptIndex(readPictureTables(file, kFuzzedSymbolLanguage), kFuzzedSymbolLanguage,
+                          violations);
+    } catch (const Error& error) {
+        judge(QStringLiteral("pictures"), error);
+    }
+    return violations;
+}
+
+QStringList checkLexiconAnswer(const QByteArray& input)
+{
+    QStringList violations;
+    if (const std::optional<LanguagesAnswer> answer = parseLanguagesAnswer(input)) {
+        const QByteArray written = answer->fault
+                                       ? writeFaultAnswer(AnswerKind::Languages, *answer->fault)
+                                       : writeLanguagesAnswer(answer->rows);
+        if (written != input) {
+            violations << QStringLiteral("the languages answer wrote back otherwise");
+        }
+        checkLanguageOrder(answer->rows, sortLanguages(answer->rows), violations);
+    }
+    if (const std::optional<PicturesAnswer> answer = parsePicturesAnswer(input)) {
+        const QByteArray written = answer->fault
+                                       ? writeFaultAnswer(AnswerKind::Pictures, *answer->fault)
+                                       : writePicturesAnswer(answer->tables);
+        if (written != input) {
+            violations << QStringLiteral("the pictures answer wrote back otherwise");
+        }
+        QList<int16_t> languages{kFuzzedSymbolLanguage};
+        for (const VisLangRepRow& row : answer->tables.visLangRep) {
+            const auto language = static_cast<int16_t>(row.langId);
+            if (languages.size() == kIndexedLanguages) {
+                break;
+            }
+            if (language == row.langId && !languages.contains(language)) {
+                languages.append(language);
+            }
+        }
+        for (const int16_t language : languages) {
+            checkConceptIndex(answer->tables, language, violations);
         }
     }
     return violations;

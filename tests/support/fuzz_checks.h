@@ -23,6 +23,18 @@ QStringList checkIni(const QByteArray& input);
 // a missing field leaves its file out. Every kind of bar loads the set. Needs a QApplication.
 QStringList checkDialogSet(const QByteArray& input);
 
+// The input as a whole lexicon file, read as the language window and the picture window read it:
+// through the lexicon reader in a child process, with a short time limit. Each read gives rows
+// in a consistent order, or an Error naming the file that the reader's answer gave or that its
+// crash or hang became. An answer of the reader that the component cannot understand breaks an
+// invariant, as does anything that ends this process.
+QStringList checkLexiconFile(const QByteArray& input);
+
+// The input as the reader's answer for the language window and for the picture window: refused,
+// or read into rows that write back to the same bytes, sort into the language window's order and
+// build a consistent concept index.
+QStringList checkLexiconAnswer(const QByteArray& input);
+
 // For the fuzz targets: prints the broken invariants and aborts when there are any.
 void abortOnViolations(const QStringList& violations);
 

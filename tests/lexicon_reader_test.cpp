@@ -1,0 +1,150 @@
+#include "construction/lexicon.h"
+#include "construction/lexicon_answer.h"
+#include "construction/lexicon_reader.h"
+#include "support/fake_lexicon_reader.h"
+#include "support/module_fixture.h"
+
+#include <halvenrow/error.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace halvenrow {
+namespace {
+
+using namespace halvenrow::testing;
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(HALVENROW_TEST_DATA "/lexicon/%1/DBUL.MDB").arg(QLatin1String(name));
+}
+
+// The message of the Error that the call throws, or "no error".
+template <typename Call> std::string failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const Error& error) {
+        return error.message().toStdString();
+    }
+    return "no error";
+}
+
+qint64 pidIn(const QString& file)
+{
+    QFile pid(file);
+    return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toLongLong() : 0;
+}
+
+class LexiconReaderTest : public ModuleTest {
+protected:
+    LexiconReaderTest() { QFile::copy(fixture("sample"), lexicon()); }
+    QString lexicon() const { return nativeFile(QStringLiteral("DBUL.MDB")); }
+};
+
+class LexiconReaderFault : public LexiconReaderTest,
+                           public ::testing::WithParamInterface<ReaderFaultCase> {};
+
+INSTANTIATE_TEST_SUITE_P(LexiconReader, LexiconReaderFault, ::testing::ValuesIn(readerFaults()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LexiconReaderFault, becomesAnErrorNamingTheFileForEveryRead)
+{
+    const ReaderFaultCase& c = GetParam();
+    const FakeLexiconReader reader(c.script);
+    reader.install(context());
+    const std::string expected = c.message(lexicon(), reader.path()).toStdString();
+    EXPECT_EQ(failureOf([&] { readLanguages(lexicon()); }), expected);
+    EXPECT_EQ(failureOf([&] { ConceptIndex::read(lexicon(), 1); }), expected);
+    EXPECT_EQ(failureOf([&] { readPictureTables(lexicon(), 2); }), expected);
+}
+
+TEST_F(LexiconReaderTest, aReaderOnTimeIsKilledAndReaped)
+{
+    const FakeLexiconReader reader(QByteArray("echo $$ > \"$0.pid\"\nexec sleep 30"));
+    reader.install(context());
+    EXPECT_EQ(failureOf([&] { readLanguages(lexicon()); }),
+              lexiconFailure(lexicon(), "cannot be read: the program that reads it did not answer "
+                                        "within 0.3 seconds, perhaps because the file is damaged")
+                  .toStdString());
+    const qint64 pid = pidIn(reader.path() + ".pid");
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << "left unreaped";
+}
+
+TEST_F(LexiconReaderTest, whatTheReaderStartedEndsWithIt)
+{
+    const FakeLexiconReader reader(QByteArray("sleep 30 &\necho $! > \"$0.pid\"\nwait"));
+    reader.install(context());
+    EXPECT_NE(failureOf([&] { ConceptIndex::read(lexicon(), 1); }), "no error");
+    const qint64 pid = pidIn(reader.path() + ".pid");
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(processEnds(pid)) << "the reader's own child still runs";
+}
+
+TEST_F(LexiconReaderTest, anAnswerBeyondItsLimitIsCutOff)
+{
+    const FakeLexiconReader fake(QByteArray("exec yes"));
+    const LexiconReader reader(fake.path(), std::chrono::seconds(10), qint64{1} << 20);
+    EXPECT_EQ(failureOf([&] {
+                  reader.answer({QStringLiteral("languages"), lexicon()}, lexicon());
+              }),
+              lexiconFailure(lexicon(),
+                             "cannot be read: the program that reads it gave an answer of more "
+                             "than 1 MB")
+                  .toStdString());
+}
+
+TEST_F(LexiconReaderTest, theComponentsReaderLiesBesideItsLibraryAndIsTheDefault)
+{
+    const QFileInfo beside(LexiconReader::besideThisLibrary());
+    EXPECT_TRUE(beside.isExecutable()) << beside.filePath().toStdString();
+    EXPECT_EQ(beside.fileName(), QStringLiteral("halvenrow-lexicon-reader"));
+    EXPECT_EQ(LexiconReader::current().program(), beside.filePath());
+    context().setLexiconReader(QStringLiteral("/elsewhere/reader"));
+    EXPECT_EQ(LexiconReader::current().program(), QStringLiteral("/elsewhere/reader"));
+    context().setLexiconReader(std::nullopt);
+    EXPECT_EQ(LexiconReader::current().program(), beside.filePath());
+}
+
+TEST_F(LexiconReaderTest, theReaderAnswersInTheFormatAndRefusesWhatItIsNotAskedProperly)
+{
+    const LexiconReader reader(LexiconReader::besideThisLibrary(), kLexiconTimeLimit);
+    const std::optional<LanguagesAnswer> languages =
+        parseLanguagesAnswer(reader.answer({QStringLiteral("languages"), lexicon()}, lexicon()));
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(languages->rows.size(), 5);
+    EXPECT_EQ(languages->rows.first(), (LanguageRow{"4", "Ελληνικά", "NAT"})) << "stored order";
+
+    const std::string stopped =
+        lexiconFailure(lexicon(), "cannot be read: the program that reads it stopped "
+                                  "unexpectedly, perhaps because the file is damaged")
+            .toStdString();
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("pictures"), lexicon(), QStringLiteral("one")},
+          QStringList{QStringLiteral("pictures"), lexicon(), QStringLiteral("70000")},
+          QStringList{QStringLiteral("pictures"), lexicon()},
+          QStringList{QStringLiteral("languages")},
+          QStringList{QStringLiteral("tables"), lexicon()}, QStringList{}}) {
+        EXPECT_EQ(failureOf([&] { reader.answer(arguments, lexicon()); }), stopped)
+            << arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(LexiconReaderTest, anAnswerLargerThanAPipeHoldsIsReadWhole)
+{
+    // About 2 MB of rows for the large lexicon's first symbol language.
+    const ConceptIndex index = ConceptIndex::read(fixture("large"), 1);
+    EXPECT_EQ(index.concepts().size(), 22500);
+    EXPECT_TRUE(index.pictureFor(index.concepts().last()).has_value());
+}
+
+} // namespace
+} // namespace halvenrow

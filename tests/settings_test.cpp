@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include "common/units.h"
 #include "common/window.h"
 #include "support/module_fixture.h"
 
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <functional>
@@ -113,7 +116,7 @@ void PrintTo(const GeometryCase& geometryCase, std::ostream* out)
 
 class GeometryRuleTest : public SettingsTest, public ::testing::WithParamInterface<GeometryCase> {};
 
-TEST_P(GeometryRuleTest, onlyAllFourNumbersReplaceTheDesignedRectangle)
+TEST_P(GeometryRuleTest, onlyFourNumbersWithASizeAWindowCanTakeReplaceTheDesignedRectangle)
 {
     writeLines(QStringLiteral("Halven.ini"), GetParam().lines);
     GeometryWindow* window =
@@ -157,6 +160,20 @@ const GeometryCase kGeometryCases[] = {
      kDesigned},
     {"beyondSinglePrecision",
      {"[DialogHorSize]", "Height=1e39", "Left=1234.25", "Top=-30.75", "Width=9180.5"},
+     kDesigned},
+    // A bar of no area, or larger than a widget can be, could be neither seen nor used.
+    {"zeroSize", {"[DialogHorSize]", "Height=0", "Left=0", "Top=0", "Width=0"}, kDesigned},
+    {"negativeWidth",
+     {"[DialogHorSize]", "Height=976.5", "Left=1234.25", "Top=-30.75", "Width=-9180.5"},
+     kDesigned},
+    {"heightUnderHalfAPixel",
+     {"[DialogHorSize]", "Height=7.4", "Left=1234.25", "Top=-30.75", "Width=9180.5"},
+     kDesigned},
+    {"heightOfHalfAPixelIsOne",
+     {"[DialogHorSize]", "Height=7.5", "Left=1234.25", "Top=30.75", "Width=9180.5"},
+     {7.5F, 1234.25F, 30.75F, 9180.5F}},
+    {"widthBeyondAWidget",
+     {"[DialogHorSize]", "Height=976.5", "Left=0", "Top=0", "Width=1e9"},
      kDesigned},
 };
 
@@ -241,6 +258,108 @@ TEST_F(SettingsTest, aRectangleSavedAndRestoredComesBackToTheTwip)
     bar->unload();
     bar->load();
     EXPECT_EQ(rectangleOf(*bar), stored);
+}
+
+// --- Stored rectangles and the screens ---------------------------------------------------------
+
+// The offscreen platform's one screen, 800 by 800 pixels, in twips.
+constexpr float kScreenTwips = 12000;
+
+QStringList storedLines(const Rectangle& r)
+{
+    return {QStringLiteral("[DialogHorSize]"), QStringLiteral("Height=") + twipsText(r.height),
+            QStringLiteral("Left=") + twipsText(r.left), QStringLiteral("Top=") + twipsText(r.top),
+            QStringLiteral("Width=") + twipsText(r.width)};
+}
+
+QRect pixelsOf(const Rectangle& r)
+{
+    return {twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipSizeToPixelsX(r.width),
+            twipSizeToPixelsY(r.height)};
+}
+
+struct ScreenCase {
+    const char* name;
+    Rectangle stored;
+    Rectangle expected;
+};
+
+void PrintTo(const ScreenCase& screenCase, std::ostream* out)
+{
+    *out << screenCase.name;
+}
+
+class StoredRectangleOnScreenTest : public SettingsTest,
+                                    public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::screens().size(), 1);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
+        ASSERT_EQ(pixelsToTwipsX(screen.width()), kScreenTwips);
+        ASSERT_EQ(pixelsToTwipsY(screen.height()), kScreenTwips);
+    }
+};
+
+TEST_P(StoredRectangleOnScreenTest, lessThanAQuarterOnTheScreenComesOntoItWithItsSize)
+{
+    writeLines(QStringLiteral("Halven.ini"), storedLines(GetParam().stored));
+    const QByteArray before = readFile(QStringLiteral("Halven.ini"));
+    GeometryWindow* window =
+        geometryWindow(QStringLiteral("DialogHorA"), QStringLiteral("DialogHorSize"));
+
+    window->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rectangleOf(*window), GetParam().expected);
+    EXPECT_EQ(window->widget()->frameGeometry(), pixelsOf(GetParam().expected));
+    EXPECT_EQ(readFile(QStringLiteral("Halven.ini")), before) << "opening rewrites nothing";
+}
+
+// Height, Left, Top, Width.
+const ScreenCase kScreenCases[] = {
+    {"farOffBelowRight",
+     {kDesignHeight, 90000, 90000, kDesignWidth},
+     {kDesignHeight, kScreenTwips - kDesignWidth, kScreenTwips - kDesignHeight, kDesignWidth}},
+    {"leftOfARemovedScreen",
+     {kDesignHeight, -20000, 3000.5F, kDesignWidth},
+     {kDesignHeight, 0, 3000.5F, kDesignWidth}},
+    {"aboveTheScreen", {1000.5F, 1500.25F, -4000, 6000}, {1000.5F, 1500.25F, 0, 6000}},
+    {"thirtyPercentOnStaysExactly",
+     {1000.5F, 9000.25F, 500.75F, 10000},
+     {1000.5F, 9000.25F, 500.75F, 10000}},
+    {"exactlyAQuarterOnStaysExactly", {4000, 10000, 10000, 4000}, {4000, 10000, 10000, 4000}},
+    {"justUnderAQuarterOn", {4000, 10000, 10000.5F, 4000}, {4000, 8000, 8000, 4000}},
+    {"largerThanTheScreen", {15000, 5000, 5000, 20000}, {15000, 0, 0, 20000}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoredRectangleOnScreenTest, ::testing::ValuesIn(kScreenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, aRectangleMovedOntoTheScreenIsSavedWhereItIsAndComesBackToTheTwip)
+{
+    writeLines(QStringLiteral("Halven.ini"), storedLines({1815.5F, 90000.5F, 7.3333F, 9180.25F}));
+    const Rectangle placed{1815.5F, kScreenTwips - 9180.25F, 7.3333F, 9180.25F};
+    GeometryWindow* bar =
+        geometryWindow(QStringLiteral("DialogHorA"), QStringLiteral("DialogHorSize"));
+    bar->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rectangleOf(*bar), placed);
+
+    // Shown where it was placed and saved without being dragged: the place it was given.
+    SaveWindowGeometry(*bar, QStringLiteral("DialogHorSize"));
+    EXPECT_EQ(keyLinesOf(QStringLiteral("Halven.ini"), QStringLiteral("DialogHorSize")),
+              (QStringList{"Height=1815.5", "Left=2819.75", "Top=7.3333", "Width=9180.25"}));
+    const QByteArray saved = readFile(QStringLiteral("Halven.ini"));
+
+    // And again, from the restored window.
+    bar->unload();
+    bar->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rectangleOf(*bar), placed);
+    SaveWindowGeometry(*bar, QStringLiteral("DialogHorSize"));
+    EXPECT_EQ(readFile(QStringLiteral("Halven.ini")), saved);
 }
 
 TEST(TwipsText, everyFloatComesBackExactly)
@@ -370,6 +489,10 @@ const DirectedCase kDirectedCases[] = {
     {"tooSmall", "Settings.ini", {"[Scanner]", "DirectedScanning=-32769"}, 5},
     {"fraction", "Settings.ini", {"[Scanner]", "DirectedScanning=1.5"}, 5},
     {"notANumber", "Settings.ini", {"[Scanner]", "DirectedScanning=yes"}, 5},
+    {"nulAfterTheNumber",
+     "Settings.ini",
+     {"[Scanner]", QStringLiteral("DirectedScanning=1") + QChar(0)},
+     5},
     {"noSettingsFile", "", {}, 5},
     {"onlyOwnSettingsFile", "Halven.ini", {"[Scanner]", "DirectedScanning=1"}, 5},
 };

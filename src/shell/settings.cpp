@@ -1,6 +1,8 @@
 #include "shell/settings.h"
 
 #include "common/module_context.h"
+#include "common/screen_fit.h"
+#include "common/units.h"
 #include "common/window.h"
 
 #include <halvenrow/host.h>
@@ -38,6 +40,18 @@ std::optional<double> parseNumber(const QString& text)
         return std::nullopt;
     }
     return value;
+}
+
+// The largest window the window systems can draw (X11 coordinates are 16-bit); beyond it the
+// window is not painted at all.
+constexpr float kLargestWindowPixels = 32767;
+
+// Whether a stored outer size is one a window can take and show: at least a pixel, and no more
+// than a window system can draw.
+bool isWindowSize(float twips, float twipsPerPixel)
+{
+    const float pixels = std::round(twips / twipsPerPixel);
+    return pixels >= 1 && pixels <= kLargestWindowPixels;
 }
 
 } // namespace
@@ -85,10 +99,21 @@ void LoadWindowGeometry(Window& window, const QString& section)
         }
         values.at(i) = *value;
     }
-    window.setHeight(values[0]);
-    window.setLeft(values[1]);
-    window.setTop(values[2]);
-    window.setWidth(values[3]);
+    // A bar with no area, or larger than a widget can be, could be neither seen nor used: the
+    // designed rectangle stays, as for text that is no number.
+    if (!isWindowSize(values[3], twipsPerPixelX()) || !isWindowSize(values[0], twipsPerPixelY())) {
+        return;
+    }
+    // A screen removed or made smaller since the rectangle was stored would leave the window
+    // where the person can neither see nor reach it. Where it goes instead is not written back:
+    // opening a window leaves the carer's file as it was, so the stored place comes back with its
+    // screen, and the next resize stores where the window really is.
+    const TwipRect placed =
+        fitOntoScreens({values[1], values[2], values[3], values[0]}, currentScreens());
+    window.setHeight(placed.height);
+    window.setLeft(placed.left);
+    window.setTop(placed.top);
+    window.setWidth(placed.width);
 }
 
 void SaveWindowGeometry(Window& window, const QString& section)
@@ -189,6 +214,10 @@ QString twipsText(float twips)
 
 std::optional<int16_t> parseInt16(const QString& text)
 {
+    // QString::toInt reads only up to a NUL, and would take "1\0" for 1.
+    if (text.contains(QChar(0))) {
+        return std::nullopt;
+    }
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < INT16_MIN || value > INT16_MAX) {

@@ -27,7 +27,10 @@ bool fileExists(const QString& componentPath);
 bool EnsureOwnSettingsFile();
 
 // Restores the window's rectangle from the four keys of section. Only a complete set of four
-// numbers is applied; otherwise the designed rectangle stays.
+// numbers with a size a window can take and show (at least a pixel, at most what a window system
+// can draw) is applied; otherwise the designed rectangle stays. A rectangle less than a quarter on
+// the available screens is moved onto the primary screen with its size kept (fitOntoScreens);
+// the file is not changed.
 void LoadWindowGeometry(Window& window, const QString& section);
 // Stores the window's rectangle under section, only when "\Halven.ini" exists.
 void SaveWindowGeometry(Window& window, const QString& section);

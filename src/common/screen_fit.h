@@ -1,0 +1,35 @@
+#pragma once
+
+// Keeps a stored window rectangle where the person can see and reach it, after a screen that it
+// was stored on was removed or made smaller.
+
+#include "common/twip_rect.h"
+
+#include <span>
+#include <vector>
+
+namespace halvenrow {
+
+// The screens as the window system offers them, each its available area (without panels), in
+// twips at the logical DPI that windows are placed by.
+struct ScreenLayout {
+    std::vector<TwipRect> available;
+    TwipRect primary;
+};
+
+// The screens now. No screens and an empty primary when there are none.
+ScreenLayout currentScreens();
+
+// The part of rect's area that lies on the union of screens; a place covered by several
+// overlapping screens counts once. A negative size counts as 0.
+double visibleArea(const TwipRect& rect, std::span<const TwipRect> screens);
+
+// Where a stored rectangle is placed. One with at least a quarter of its area on the available
+// screens stays exactly as it is. Otherwise it keeps its size and goes onto the primary screen: to
+// the nearest position that lies wholly inside the primary's available area, or, along an axis
+// where it is larger than that area, to the area's left or top edge. A rectangle without area
+// stays: nothing of it can be seen wherever it is, and whether such a size is applied at all is
+// for the caller to judge. Without a primary screen that has an area, every rectangle stays.
+TwipRect fitOntoScreens(const TwipRect& window, const ScreenLayout& screens);
+
+} // namespace halvenrow

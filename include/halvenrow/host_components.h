@@ -11,6 +11,21 @@
 
 namespace halvenrow {
 
+// What a host component throws reaches the component's code as an Error: the host's own Error
+// as it is, anything else (another exception, or no exception class at all) as an Error naming
+// the component and the method, so no caller meets a foreign exception and the person's notice
+// says what failed. The component's own file-system service throws nothing but Error.
+std::unique_ptr<Sentence> guarded(std::unique_ptr<Sentence> component, const QString& name);
+std::unique_ptr<IniEditor> guarded(std::unique_ptr<IniEditor> component, const QString& name);
+std::unique_ptr<VKEventClass> guarded(std::unique_ptr<VKEventClass> component, const QString& name);
+std::unique_ptr<IdentifierService> guarded(std::unique_ptr<IdentifierService> component,
+                                           const QString& name);
+inline std::unique_ptr<FileSystemObject> guarded(std::unique_ptr<FileSystemObject> component,
+                                                 const QString&)
+{
+    return component;
+}
+
 // Creates host components by name, a new instance for every use. The host registers its
 // factories before it creates the component's classes; a name registered again replaces the
 // earlier factory.
@@ -22,8 +37,9 @@ public:
     void unregisterFactory(const QString& name);
     bool isRegistered(const QString& name) const;
 
-    // Throws Error when the name is not registered, the factory fails or gives nothing, or the
-    // component does not implement Interface.
+    // Throws Error when the name is not registered, the factory fails (the host's Error as it
+    // is, anything else naming the component) or gives nothing, or the component does not
+    // implement Interface.
     template <class Interface> std::unique_ptr<Interface> create(const QString& name) const
     {
         std::unique_ptr<HostComponent> component = createComponent(name);
@@ -34,7 +50,7 @@ public:
                             .arg(name));
         }
         component.release();
-        return std::unique_ptr<Interface>(typed);
+        return guarded(std::unique_ptr<Interface>(typed), name);
     }
 
 private:

@@ -105,6 +105,11 @@ bool runHandler(const QString& kind, const std::function<void()>& handler)
         moduleContext().notices().report(kind, error.message());
     } catch (const std::exception& error) {
         moduleContext().notices().report(kind, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        // Qt cannot carry an exception out of an event handler: it would end the process, and
+        // with it the person's only way to ask for help.
+        moduleContext().notices().report(
+            kind, QStringLiteral("An unexpected failure stopped the action (%1).").arg(kind));
     }
     return false;
 }

@@ -34,8 +34,8 @@ private:
     QHash<QString, QPointer<QWidget>> m_open;
 };
 
-// Runs an event handler and catches what it throws at the handler's edge, reporting it under
-// kind. Returns false when the handler failed.
+// Runs an event handler and catches whatever it throws at the handler's edge, reporting it
+// under kind. Returns false when the handler failed.
 bool runHandler(const QString& kind, const std::function<void()>& handler);
 
 } // namespace halvenrow

@@ -155,8 +155,9 @@ void Scannable::Configuration_Configure(const QString& data, const QString& /*Pu
         virtualKeyboard()->VKRemoveMe(identifier);
     } else if (data == QLatin1String("Resize")) {
         if (Window* resizeWindow = windowRegistry().find(m_state->traits.resizeWindow)) {
-            window->unload();
+            // Shown before the bar closes: a resize window that fails to load leaves the bar.
             resizeWindow->show();
+            window->unload();
         }
     } else if (data == QLatin1String("End Tellarium")) {
         m_state->dropWindow();

@@ -69,8 +69,9 @@ void Activate::Configuration_Configure(const QString& data, const QString& /*Pub
         Window* resizeWindow = windowRegistry().find(
             bar == kVerticalBar ? QStringLiteral("DialogVerR") : QStringLiteral("DialogHorR"));
         if (resizeWindow != nullptr) {
-            useModeBar->unload();
+            // Shown before the bar goes: a resize window that fails to load leaves the bar.
             resizeWindow->show();
+            useModeBar->unload();
         }
     } else if (data == QLatin1String("Show Label")) {
         useModeBar->MyLabelVis();

@@ -1,8 +1,68 @@
 #include "fakes/recording_host.h"
 
+#include "shell/ini_editor.h"
+
 #include <halvenrow/error.h>
 
+#include <stdexcept>
+
 namespace halvenrow::testing {
+
+const char* faultName(HostFault fault)
+{
+    switch (fault) {
+    case HostFault::None:
+        return "None";
+    case HostFault::NotRegistered:
+        return "NotRegistered";
+    case HostFault::FactoryGivesNothing:
+        return "FactoryGivesNothing";
+    case HostFault::FactoryThrowsError:
+        return "FactoryThrowsError";
+    case HostFault::FactoryThrowsForeign:
+        return "FactoryThrowsForeign";
+    case HostFault::FactoryThrowsOdd:
+        return "FactoryThrowsOdd";
+    case HostFault::MethodThrowsError:
+        return "MethodThrowsError";
+    case HostFault::MethodThrowsForeign:
+        return "MethodThrowsForeign";
+    case HostFault::MethodThrowsOdd:
+        return "MethodThrowsOdd";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr int kOddThrow = 7;
+
+// A host's Error names its component in the host's own words; the other throws name nothing,
+// so a test sees that the component names it.
+void throwAs(HostFault fault, const QString& component, const QString& what)
+{
+    switch (fault) {
+    case HostFault::FactoryThrowsError:
+    case HostFault::MethodThrowsError:
+        throw Error(QStringLiteral("%1 failed in the host's %2").arg(what, component));
+    case HostFault::FactoryThrowsForeign:
+    case HostFault::MethodThrowsForeign:
+        throw std::runtime_error(what.toStdString() + " broke in the host");
+    case HostFault::FactoryThrowsOdd:
+    case HostFault::MethodThrowsOdd:
+        throw kOddThrow;
+    default:
+        break;
+    }
+}
+
+bool isMethodFault(HostFault fault)
+{
+    return fault == HostFault::MethodThrowsError || fault == HostFault::MethodThrowsForeign ||
+           fault == HostFault::MethodThrowsOdd;
+}
+
+} // namespace
 
 void HostLog::record(const QString& method, const QStringList& arguments)
 {
@@ -10,6 +70,15 @@ void HostLog::record(const QString& method, const QStringList& arguments)
         throw Error(QStringLiteral("%1 failed in the host").arg(method));
     }
     calls.append(Call{method, arguments});
+}
+
+void HostLog::recordFor(const QString& component, const QString& method,
+                        const QStringList& arguments)
+{
+    if (const HostFault fault = faults.value(component, HostFault::None); isMethodFault(fault)) {
+        throwAs(fault, component, method);
+    }
+    record(method, arguments);
 }
 
 Calls HostLog::callsOf(const QString& method) const
@@ -33,7 +102,8 @@ public:
     }
     void Communicate(QString& text, QVariant& sender) override
     {
-        m_log.record(QStringLiteral("Communicate"), {text, sender.toString()});
+        m_log.recordFor(kSentenceComponent, QStringLiteral("Communicate"),
+                        {text, sender.toString()});
     }
 
 private:
@@ -48,26 +118,31 @@ public:
     }
     void VKInit(int16_t& kind, QString& items, QString& identifier) override
     {
-        m_log.record(QStringLiteral("VKInit"), {QString::number(kind), items, identifier});
+        record(QStringLiteral("VKInit"), {QString::number(kind), items, identifier});
     }
     void VKRemoveMe(QString& identifier) override
     {
-        m_log.record(QStringLiteral("VKRemoveMe"), {identifier});
+        record(QStringLiteral("VKRemoveMe"), {identifier});
     }
     void VKPressed(QString& identifier) override
     {
-        m_log.record(QStringLiteral("VKPressed"), {identifier});
+        record(QStringLiteral("VKPressed"), {identifier});
     }
     void VKShowScanner(QString& identifier) override
     {
-        m_log.record(QStringLiteral("VKShowScanner"), {identifier});
+        record(QStringLiteral("VKShowScanner"), {identifier});
     }
     void VKGoNext(QString& identifier) override
     {
-        m_log.record(QStringLiteral("VKGoNext"), {identifier});
+        record(QStringLiteral("VKGoNext"), {identifier});
     }
 
 private:
+    void record(const QString& method, const QStringList& arguments)
+    {
+        m_log.recordFor(kVirtualKeyboardComponent, method, arguments);
+    }
+
     HostLog& m_log;
 };
 
@@ -79,7 +154,7 @@ public:
     }
     QString identifierFor(QString& componentName) override
     {
-        m_log.record(QStringLiteral("identifierFor"), {componentName});
+        m_log.recordFor(kIdentifierServiceClsid, QStringLiteral("identifierFor"), {componentName});
         return m_log.identifierPrefix + componentName;
     }
 
@@ -87,9 +162,55 @@ private:
     HostLog& m_log;
 };
 
-template <class Component> HostComponents::Factory counting(HostLog& log)
+// A host's INI component that fails as its fault says and otherwise is the component's own.
+// Its calls are not recorded: the other fakes' sequences stay as they were.
+class FaultyIniEditor : public IniEditor {
+public:
+    explicit FaultyIniEditor(HostLog& log)
+        : m_log(log)
+    {
+    }
+    void setIniFileName(const QString& path) override
+    {
+        fail(QStringLiteral("setIniFileName"));
+        m_own.setIniFileName(path);
+    }
+    QString ProfileGetItem(const QString& section, const QString& key,
+                           const QString& defaultValue) override
+    {
+        fail(QStringLiteral("ProfileGetItem"));
+        return m_own.ProfileGetItem(section, key, defaultValue);
+    }
+    void ProfileSaveItem(const QString& section, const QString& key, const QString& value) override
+    {
+        fail(QStringLiteral("ProfileSaveItem"));
+        m_own.ProfileSaveItem(section, key, value);
+    }
+
+private:
+    void fail(const QString& method) const
+    {
+        if (const HostFault fault = m_log.faults.value(kIniComponent); isMethodFault(fault)) {
+            throwAs(fault, kIniComponent, method);
+        }
+    }
+
+    HostLog& m_log;
+    IniEditorComponent m_own;
+};
+
+// Counts every instance and fails as the component's factory fault says.
+template <class Component> HostComponents::Factory counting(HostLog& log, const QString& name)
 {
-    return [&log]() -> std::unique_ptr<HostComponent> {
+    return [&log, name]() -> std::unique_ptr<HostComponent> {
+        const HostFault fault = log.faults.value(name, HostFault::None);
+        if (fault == HostFault::FactoryGivesNothing) {
+            return nullptr;
+        }
+        if (fault == HostFault::FactoryThrowsError || fault == HostFault::FactoryThrowsForeign ||
+            fault == HostFault::FactoryThrowsOdd) {
+            throwAs(fault, name, QStringLiteral("Creation"));
+        }
         ++log.instancesCreated;
         return std::make_unique<Component>(log);
     };
@@ -99,9 +220,32 @@ template <class Component> HostComponents::Factory counting(HostLog& log)
 
 void registerRecordingHost(HostComponents& components, HostLog& log)
 {
-    components.registerFactory(kSentenceComponent, counting<RecordingSentence>(log));
-    components.registerFactory(kVirtualKeyboardComponent, counting<RecordingVirtualKeyboard>(log));
-    components.registerFactory(kIdentifierServiceClsid, counting<RecordingIdentifierService>(log));
+    components.registerFactory(kSentenceComponent,
+                               counting<RecordingSentence>(log, kSentenceComponent));
+    components.registerFactory(kVirtualKeyboardComponent,
+                               counting<RecordingVirtualKeyboard>(log, kVirtualKeyboardComponent));
+    components.registerFactory(kIdentifierServiceClsid,
+                               counting<RecordingIdentifierService>(log, kIdentifierServiceClsid));
+}
+
+void setHostFault(HostComponents& components, HostLog& log, const QString& component,
+                  HostFault fault)
+{
+    log.faults.insert(component, fault);
+    if (fault == HostFault::NotRegistered) {
+        components.unregisterFactory(component);
+    } else if (component == kSentenceComponent) {
+        components.registerFactory(component, counting<RecordingSentence>(log, component));
+    } else if (component == kVirtualKeyboardComponent) {
+        components.registerFactory(component, counting<RecordingVirtualKeyboard>(log, component));
+    } else if (component == kIdentifierServiceClsid) {
+        components.registerFactory(component, counting<RecordingIdentifierService>(log, component));
+    } else if (component == kIniComponent && fault == HostFault::None) {
+        components.registerFactory(component,
+                                   [] { return std::make_unique<IniEditorComponent>(); });
+    } else if (component == kIniComponent) {
+        components.registerFactory(component, counting<FaultyIniEditor>(log, component));
+    }
 }
 
 } // namespace halvenrow::testing

@@ -109,13 +109,13 @@ TEST_F(IniEditorTest, everyCallSeesTheFileAsItIsNow)
     EXPECT_EQ(readFile("Halven.ini"), "[Config]\r\nActiveForm=DialogHorA\r\nOther=1\r\n");
 }
 
-TEST_F(IniEditorTest, folderAtTheFilesPathFailsAndChangesNothing)
+TEST_F(IniEditorTest, folderAtTheFilesPathFailsToSaveReadsAsNoKeysAndChangesNothing)
 {
     ASSERT_TRUE(QDir(base()).mkdir("Halven.ini"));
     IniEditorComponent editor = editorFor("\\Halven.ini");
     expectErrorNamingFile([&] { editor.ProfileSaveItem("Config", "ActiveForm", "Not"); },
                           "Halven.ini");
-    expectErrorNamingFile([&] { editor.ProfileGetItem("Config", "ActiveForm", ""); }, "Halven.ini");
+    EXPECT_EQ(editor.ProfileGetItem("Config", "ActiveForm", "fallback"), "fallback");
     EXPECT_EQ(baseEntries(), QStringList{"Halven.ini"});
     EXPECT_TRUE(QFileInfo(nativeFile("Halven.ini")).isDir());
     EXPECT_TRUE(QDir(nativeFile("Halven.ini")).isEmpty());

@@ -246,6 +246,7 @@ const ColourTextCase kColourTextCases[] = {
     {"empty", QString(), false, 12345},
     {"fraction", QStringLiteral("25.5"), false, 12345},
     {"hexadecimal", QStringLiteral("0xFF"), false, 12345},
+    {"nulAfterTheNumber", QStringLiteral("255") + QChar(u'\0') + QStringLiteral("9"), false, 12345},
 };
 
 class ItButtonColourText : public ItButtonTest,
@@ -411,6 +412,19 @@ TEST_F(ItButtonTest, captionLayoutFiveHidesTheLabel)
     button->setCaptionLayout(3);
     EXPECT_EQ(look(), labelled) << "other layouts show the label";
     EXPECT_EQ(button->captionLayout(), 3);
+}
+
+TEST_F(ItButtonTest, aLabelFarLongerThanTheButtonLooksLikeItsBeginningWithTheEllipsis)
+{
+    for (const QString& word : {QStringLiteral("Νερό"), QStringLiteral("Νερό ")}) {
+        SCOPED_TRACE(word.toStdString());
+        button->setText(word.repeated(1000));
+        const QImage beginning = look();
+        // A megabyte of text draws the same, and is not laid out whole at every repaint.
+        button->setText(word.repeated(250000));
+        EXPECT_EQ(look(), beginning);
+        EXPECT_EQ(button->Text().size(), word.size() * 250000) << "the text itself is kept";
+    }
 }
 
 TEST_F(ItButtonTest, labelSitsBelowThePicture)

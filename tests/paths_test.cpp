@@ -85,6 +85,15 @@ TEST_F(NativePath, mapsAPathOutsideTheBaseFromTheRoot)
     EXPECT_EQ(nativePath(base() + "/Dialog Sets Old\\x", other), base() + "/Dialog Sets Old/x");
 }
 
+TEST_F(NativePath, keepsARelativePartRelativeWithoutABaseDirectory)
+{
+    // Never below the root, where a removed base directory would put the component's files.
+    EXPECT_EQ(nativePath("\\Halven.ini", QString()), "Halven.ini");
+    EXPECT_EQ(nativePath("\\Dialog Sets\\Halven\\a.set", QString()), "Dialog Sets/Halven/a.set");
+    // A native absolute path is still one.
+    EXPECT_EQ(nativePath(base() + "\\DBUL.MDB", QString()), base() + "/DBUL.MDB");
+}
+
 class ModuleNativePath : public testing::ModuleTest {};
 
 TEST_F(ModuleNativePath, usesTheModuleBaseDirectory)

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QSvgRenderer>
 #include <QFontMetrics>
@@ -72,11 +73,25 @@ void drawBevel(QPainter& painter, const QRect& bounds, const QColor& face, bool 
     }
 }
 
+constexpr qreal kSmallestPointSize = 6.0;
+
+// The part of a label that can show in an area. Every character that shows is at least a pixel
+// wide and no line is lower than the smallest label font's, so a longer label still ends in its
+// ellipsis, and a label of a megabyte is not measured again at every repaint.
+QString visiblePart(const QString& text, const QFont& font, QSize area)
+{
+    QFont smallest = font;
+    smallest.setPointSizeF(kSmallestPointSize);
+    const int lineHeight = std::max(1, QFontMetrics(smallest).lineSpacing());
+    const qsizetype lines = area.height() / lineHeight + 1;
+    const qsizetype budget = (static_cast<qsizetype>(std::max(0, area.width())) + 1) * lines;
+    return text.size() > budget ? text.left(budget) : text;
+}
+
 // The label font made smaller, down to a floor, until the longest word fits the width: a word
 // broken in the middle is harder to read than a smaller one.
 QFont fittedLabelFont(const QString& text, const QFont& font, int width)
 {
-    constexpr qreal kSmallestPointSize = 6.0;
     constexpr qreal kStep = 0.25;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto widestWord = [&words](const QFont& candidate) {
@@ -132,6 +147,11 @@ QAccessibleInterface* accessibleButton(const QString& /*className*/, QObject* ob
 bool ScaledPicture::load(const QString& nativeFile)
 {
     clear();
+    // Only a regular file can be a picture: a FIFO or a device that a set line names would keep
+    // the reader waiting for a writer, or reading without end.
+    if (!QFileInfo(nativeFile).isFile()) {
+        return false;
+    }
     QImageReader reader(nativeFile);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
@@ -240,8 +260,13 @@ void itButton::setFaceColour(int32_t value)
 
 bool itButton::setFaceColourText(const QString& text)
 {
+    const QString trimmed = text.trimmed();
+    // The conversion reads the number as C text, which ends at a NUL: "255\0junk" is no colour.
+    if (trimmed.contains(QChar(u'\0'))) {
+        return false;
+    }
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
+    const int value = trimmed.toInt(&ok, 10);
     if (!ok) {
         return false;
     }
@@ -321,11 +346,12 @@ void itButton::paintEvent(QPaintEvent* /*event*/)
     if (m_captionLayout != kPictureOnly && !m_text.isEmpty() && !content.isEmpty()) {
         // With a picture the label takes at most the lower half; without, all of the face.
         const int maxHeight = m_picture.isNull() ? content.height() : content.height() / 2;
-        const QFont labelFont = fittedLabelFont(m_text, font(), content.width());
+        const QString label = visiblePart(m_text, font(), QSize(content.width(), maxHeight));
+        const QFont labelFont = fittedLabelFont(label, font(), content.width());
         painter.setFont(labelFont);
         const int lineHeight = QFontMetrics(labelFont).lineSpacing();
         const QStringList lines =
-            labelLines(m_text, labelFont, content.width(), std::max(1, maxHeight / lineHeight));
+            labelLines(label, labelFont, content.width(), std::max(1, maxHeight / lineHeight));
         int y = content.bottom() + 1 - static_cast<int>(lines.size()) * lineHeight;
         pictureArea.setBottom(y - 1);
         painter.setPen(textColour);

@@ -20,7 +20,7 @@ namespace halvenrow {
 // most once per size and never decodes the file again.
 class ScaledPicture {
 public:
-    // Decodes the file once; false and no picture when it cannot be read.
+    // Decodes the file once; false and no picture when it is no regular file or cannot be read.
     bool load(const QString& nativeFile);
     void clear();
     bool isNull() const { return m_image.isNull() && m_vector == nullptr; }

@@ -138,8 +138,10 @@ void UseModeBar::handleKey(const KeyStroke& key)
         return;
     }
     if (key.keyCode == vk::Escape) {
-        unload();
-        showWindow(QStringLiteral("Config"));
+        // The form first: when it cannot open, the bar stays for the person.
+        if (showWindow(QStringLiteral("Config"))) {
+            unload();
+        }
     }
 }
 

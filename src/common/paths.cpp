@@ -52,7 +52,10 @@ QString nativePath(const QString& componentPath, const QString& baseDirectory)
                             isSeparator(componentPath.at(baseDirectory.size())));
     QString root = underBase ? baseDirectory : QString();
     const QString rest = underBase ? componentPath.mid(baseDirectory.size()) : componentPath;
-    if (root.isEmpty() && !rest.isEmpty() && isSeparator(rest.front())) {
+    // Without a base directory (the current directory could not be told: it was removed) the
+    // relative part stays relative. Taken from the root, it would read and write files there.
+    const bool relativePart = baseDirectory.isEmpty() && rest.startsWith(u'\\');
+    if (root.isEmpty() && !rest.isEmpty() && isSeparator(rest.front()) && !relativePart) {
         root = QStringLiteral("/");
     }
 

@@ -135,8 +135,13 @@ QString colourFilePath(const QString& setPath)
 
 std::optional<int32_t> parseColourLine(const QString& line)
 {
+    const QString text = line.trimmed();
+    // The conversion reads the number as C text, which ends at a NUL: "255\0junk" is no colour.
+    if (text.contains(QChar(u'\0'))) {
+        return std::nullopt;
+    }
     bool ok = false;
-    const qlonglong value = line.trimmed().toLongLong(&ok, 10);
+    const qlonglong value = text.toLongLong(&ok, 10);
     if (!ok || value < INT32_MIN || value > INT32_MAX) {
         return std::nullopt;
     }

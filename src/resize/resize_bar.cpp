@@ -97,10 +97,11 @@ void ResizeBar::arrange(int16_t mode)
 
 void ResizeBar::onUnload()
 {
-    runHandler(QStringLiteral("resize"), [this] {
-        SaveWindowGeometry(*this, m_traits.geometrySection);
-        ReturnToBarMode(m_traits.orientation);
-    });
+    // The bar comes back even when the rectangle could not be stored: the carer is told, and
+    // the person is never left without a bar. Each step reports its own failure.
+    runHandler(QStringLiteral("resize"),
+               [this] { SaveWindowGeometry(*this, m_traits.geometrySection); });
+    runHandler(QStringLiteral("return"), [this] { ReturnToBarMode(m_traits.orientation); });
 }
 
 } // namespace halvenrow

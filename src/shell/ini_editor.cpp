@@ -49,7 +49,16 @@ void IniEditorComponent::setIniFileName(const QString& path)
 QString IniEditorComponent::ProfileGetItem(const QString& section, const QString& key,
                                            const QString& defaultValue)
 {
-    const std::optional<QByteArray> content = readContent(nativeFileName());
+    const QString file = nativeFileName();
+    std::optional<QByteArray> content;
+    try {
+        content = readContent(file);
+    } catch (const Error&) {
+        // As the platform's profile functions do: a file that cannot be read (a folder in its
+        // place) holds no keys, like a missing one, so the bars still open. A save still fails on
+        // it, so that it is never replaced unread.
+        return defaultValue;
+    }
     return content ? readProfileValue(*content, section, key, defaultValue) : defaultValue;
 }
 

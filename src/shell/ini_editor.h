@@ -13,10 +13,10 @@ class IniEditorComponent : public IniEditor {
 public:
     // A path in the component's form (base directory + "\Halven.ini").
     void setIniFileName(const QString& path) override;
-    // A missing file gives defaultValue.
+    // A missing file, or one that cannot be read, gives defaultValue.
     QString ProfileGetItem(const QString& section, const QString& key,
                            const QString& defaultValue) override;
-    // A missing file is created.
+    // A missing file is created; one that cannot be read fails and is left as it is.
     void ProfileSaveItem(const QString& section, const QString& key, const QString& value) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "fakes/failing_file_system.h"
 
 #include "shell/file_system_object.h"
+#include "shell/ini_editor.h"
 
 #include <halvenrow/error.h>
 
@@ -55,7 +56,42 @@ private:
     WriteLog& m_log;
 };
 
+class FailingIniEditor : public IniEditorComponent {
+public:
+    explicit FailingIniEditor(WriteLog& log)
+        : m_log(log)
+    {
+    }
+
+    void setIniFileName(const QString& path) override
+    {
+        m_path = path;
+        IniEditorComponent::setIniFileName(path);
+    }
+
+    void ProfileSaveItem(const QString& section, const QString& key, const QString& value) override
+    {
+        m_log.paths << m_path;
+        if (++m_log.writes == m_log.failingWrite) {
+            throw Error(QStringLiteral("The file \"%1\" could not be written: No space left on "
+                                       "device.")
+                            .arg(m_path));
+        }
+        IniEditorComponent::ProfileSaveItem(section, key, value);
+    }
+
+private:
+    WriteLog& m_log;
+    QString m_path;
+};
+
 } // namespace
+
+void registerFailingIniEditor(HostComponents& components, WriteLog& log)
+{
+    components.registerFactory(kIniComponent,
+                               [&log] { return std::make_unique<FailingIniEditor>(log); });
+}
 
 void registerFailingFileSystem(HostComponents& components, WriteLog& log)
 {

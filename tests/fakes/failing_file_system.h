@@ -1,7 +1,7 @@
 #pragma once
 
-// The component's own file-system service, except that the nth file written through any of its
-// instances fails at Close as a full disk would, leaving the file as it was.
+// The component's own file-system service and INI component, except that the nth file written
+// through any of their instances fails as a full disk would, leaving the file as it was.
 
 #include <halvenrow/host_components.h>
 
@@ -19,5 +19,9 @@ struct WriteLog {
 
 // Registers it under the file-system service's name, replacing the component's own.
 void registerFailingFileSystem(HostComponents& components, WriteLog& log);
+
+// The same for the component's own INI component: each ProfileSaveItem writes the file once, and
+// the nth of them fails as a full disk would, leaving the file as it was.
+void registerFailingIniEditor(HostComponents& components, WriteLog& log);
 
 } // namespace halvenrow::testing

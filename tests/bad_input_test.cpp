@@ -1,0 +1,361 @@
+// Bad inputs of the base directory and the two settings files, run through the host's entry
+// points: whatever lies there, a bar or the selection form opens, the bar speaks, and no file is
+// lost, changed or added where nothing should be written.
+
+#include "bar/it_button.h"
+#include "common/failure_notices.h"
+#include "common/module_context.h"
+#include "common/window.h"
+#include "resize/resize_bar.h"
+#include "support/bad_input_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+namespace halvenrow {
+namespace {
+
+using testing::FileTree;
+using testing::garbageBytes;
+using testing::kConfigForm;
+using testing::kHorizontalBar;
+using testing::kHorizontalScanning;
+using testing::kHorizontalScanningBar;
+using testing::numberedTexts;
+
+const QString kLabel4 = QStringLiteral("Ανάγκη 4");
+
+// A literal with the NUL bytes in it, all of them.
+template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+// Table rows print as their names.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BadBaseTest : public testing::BadInputTest {
+protected:
+    BadBaseTest() { writeLabels(numberedTexts(QStringLiteral("Ανάγκη"))); }
+
+    FailureNotices& notices() { return context().notices(); }
+};
+
+// --- The base directory ------------------------------------------------------------------------
+
+// The host's current directory, captured as the base directory, has gone by the time the
+// component starts: removed, or replaced by a file or by a link to nowhere.
+struct MissingBaseCase {
+    const char* name;
+    std::function<void(const QString& path)> replace;
+};
+
+const MissingBaseCase kMissingBases[] = {
+    {"Removed", [](const QString&) {}},
+    {"FileInItsPlace",
+     [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("[Config]\r\nActiveForm=DialogHorA\r\n");
+     }},
+    {"DanglingLink",
+     [](const QString& path) { ASSERT_TRUE(QFile::link(path + ".nowhere", path)); }},
+};
+
+class MissingBase : public BadBaseTest, public ::testing::WithParamInterface<MissingBaseCase> {
+protected:
+    // Makes the current directory a folder of the base, then takes that folder away.
+    void loseTheCurrentDirectory()
+    {
+        const QString gone = base() + QStringLiteral("/Gone");
+        ASSERT_TRUE(QDir().mkdir(gone));
+        ASSERT_TRUE(QDir::setCurrent(gone));
+        ASSERT_TRUE(QDir().rmdir(gone));
+        GetParam().replace(gone);
+        m_before = baseTree();
+    }
+
+    // Nothing was written below the base, nor at the file system's root, where the files of an
+    // empty base directory would land if its relative parts were taken as absolute paths.
+    void expectNothingWritten() const
+    {
+        EXPECT_EQ(baseTree(), m_before);
+        for (const char* rootEntry : {"/Halven.ini", "/Dialog Sets", "/Settings.ini"}) {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromLatin1(rootEntry))) << rootEntry;
+        }
+    }
+
+    FileTree m_before;
+};
+
+INSTANTIATE_TEST_SUITE_P(BadInput, MissingBase, ::testing::ValuesIn(kMissingBases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(MissingBase, activateShowsTheSelectionFormAndWritesNothing)
+{
+    loseTheCurrentDirectory();
+    EXPECT_EQ(startActivate(), std::nullopt);
+    EXPECT_EQ(visibleWindows(), QStringList{kConfigForm});
+    expectNothingWritten();
+}
+
+TEST_P(MissingBase, aScannableComponentShowsItsBarInTheDesignStateAndWritesNothing)
+{
+    loseTheCurrentDirectory();
+    createScannable(kHorizontalScanning);
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalScanningBar});
+    EXPECT_EQ(button(kHorizontalScanningBar, 4)->Text(), QString());
+    expectNothingWritten();
+}
+
+// --- The component's own settings file ---------------------------------------------------------
+
+// Halven.ini opening the horizontal bar with labels shown, followed by more lines.
+QByteArray startingTheBar(const QByteArray& more = {})
+{
+    return "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=Yes\r\n" + more;
+}
+
+QByteArray storedRectangle(const QByteArray& height, const QByteArray& left, const QByteArray& top,
+                           const QByteArray& width)
+{
+    return startingTheBar("[DialogHorSize]\r\nHeight=" + height + "\r\nLeft=" + left +
+                          "\r\nTop=" + top + "\r\nWidth=" + width + "\r\n");
+}
+
+struct Rectangle {
+    float height;
+    float left;
+    float top;
+    float width;
+    friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+
+void PrintTo(const Rectangle& r, std::ostream* out)
+{
+    *out << "Height=" << r.height << " Left=" << r.left << " Top=" << r.top << " Width=" << r.width;
+}
+
+struct OwnSettingsCase {
+    const char* name;
+    QByteArray content;
+    // The window that opens; for the bar, the text its fourth button speaks and the rectangle
+    // (nothing: the designed size, placed by the window system).
+    QString shown;
+    QString spoken;
+    std::optional<Rectangle> rectangle;
+};
+
+const QByteArray kMegabyte(1 << 20, 'D');
+
+const OwnSettingsCase kOwnSettings[] = {
+    {"BinaryBytes", garbageBytes(4096), kConfigForm, {}, {}},
+    {"BinaryAroundTheKeys",
+     garbageBytes(512, 7) + "\r\n" + startingTheBar(garbageBytes(512, 9)),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    // A file that a power cut left full of zeros.
+    {"NulBytesOnly", QByteArray(4096, '\0'), kConfigForm, {}, {}},
+    {"NulAfterTheLines",
+     bytesOf("[Config]\0\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=Yes\0\r\n"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"NulInTheValue", bytesOf("[Config]\r\nActiveForm=Dialog\0HorA\r\n"), kConfigForm, {}, {}},
+    {"NoSections", "ActiveForm=DialogHorA\r\nLabel=Yes\r\n", kConfigForm, {}, {}},
+    {"HeaderNeverClosed", "[Config\r\nActiveForm=DialogHorA\r\n", kConfigForm, {}, {}},
+    // The keys below the broken header belong to the section before it.
+    {"GeometryHeaderNeverClosed",
+     startingTheBar("[DialogHorSize\r\nHeight=900\r\nLeft=15\r\nTop=15\r\nWidth=4500\r\n"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"MegabyteStartupValue", "[Config]\r\nActiveForm=" + kMegabyte + "\r\n", kConfigForm, {}, {}},
+    // Any text but "No" shows the labels.
+    {"MegabyteLabelValue",
+     "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=" + kMegabyte,
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"MegabyteSectionName",
+     "[" + kMegabyte + "]\r\nx=y\r\n" + startingTheBar(),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"MegabyteLineWithoutLineEnd", startingTheBar() + kMegabyte, kHorizontalBar, kLabel4, {}},
+    {"SeveralMegabytesOfComments",
+     QByteArray(4 << 20, ';').replace(QByteArray(64, ';'), ";\r\n") + startingTheBar(),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"SeveralMegabytesOfGarbage", garbageBytes(4 << 20, 3), kConfigForm, {}, {}},
+    {"GeometryNotNumbers",
+     storedRectangle("abc", "12px", "0x1F", "1,5"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"GeometryNotFinite",
+     storedRectangle("nan", "inf", "-inf", "1e39"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"GeometryBeyondSixteenBits", storedRectangle("1815", "0", "0", "40000"), kHorizontalBar,
+     kLabel4, Rectangle{1815, 0, 0, 40000}},
+    {"GeometryNegativePosition", storedRectangle("1815", "-1500", "-300", "9180"), kHorizontalBar,
+     kLabel4, Rectangle{1815, -1500, -300, 9180}},
+    // A bar without area, or larger than any window can be, could be neither seen nor reached:
+    // the designed size stays, as for a rectangle that is no number.
+    {"GeometryNegativeSize",
+     storedRectangle("-1815", "0", "0", "-9180"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+    {"GeometryZeroSize", storedRectangle("0", "0", "0", "0"), kHorizontalBar, kLabel4, {}},
+    {"GeometryBeyondTheWindowSystem",
+     storedRectangle("1e9", "0", "0", "1e9"),
+     kHorizontalBar,
+     kLabel4,
+     {}},
+};
+
+class OwnSettings : public BadBaseTest, public ::testing::WithParamInterface<OwnSettingsCase> {};
+
+INSTANTIATE_TEST_SUITE_P(BadInput, OwnSettings, ::testing::ValuesIn(kOwnSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(OwnSettings, openTheStoredChoiceOrTheSelectionFormAndStayAsTheyWere)
+{
+    const OwnSettingsCase& row = GetParam();
+    writeFile(QStringLiteral("Halven.ini"), row.content);
+    const FileTree before = baseTree();
+
+    EXPECT_EQ(startActivate(), std::nullopt);
+    EXPECT_EQ(visibleWindows(), QStringList{row.shown});
+    if (row.shown == kHorizontalBar) {
+        Window& bar = loaded(kHorizontalBar);
+        const Rectangle rectangle{bar.Height(), bar.Left(), bar.Top(), bar.Width()};
+        if (row.rectangle) {
+            EXPECT_EQ(rectangle, *row.rectangle);
+        } else {
+            EXPECT_EQ(rectangle.width, 9180);
+            EXPECT_EQ(rectangle.height, 1815);
+        }
+        EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{row.spoken});
+    }
+    EXPECT_EQ(baseTree(), before);
+}
+
+// A folder where the file should be: the file cannot be read, and no file may be made there.
+TEST_F(BadBaseTest, aFolderNamedLikeTheOwnSettingsFileOpensTheSelectionFormAndStaysAFolder)
+{
+    ASSERT_TRUE(QDir(base()).mkdir(QStringLiteral("Halven.ini")));
+    const FileTree before = baseTree();
+    EXPECT_EQ(startActivate(), std::nullopt);
+    EXPECT_EQ(visibleWindows(), QStringList{kConfigForm});
+    EXPECT_EQ(baseTree(), before);
+}
+
+// --- The host's settings file ------------------------------------------------------------------
+
+struct HostSettingsCase {
+    const char* name;
+    // Nothing: no Settings.ini at all.
+    std::optional<QByteArray> content;
+    // The resize window's mode after its load, and the bar its close returns to.
+    int16_t directedScanning;
+    QString returnsTo;
+};
+
+QByteArray hostSettings(const QByteArray& supportsScanning, const QByteArray& directedScanning)
+{
+    return "[General]\r\nSupportsScanning=" + supportsScanning +
+           "\r\n[Scanner]\r\nDirectedScanning=" + directedScanning + "\r\n";
+}
+
+const HostSettingsCase kHostSettings[] = {
+    {"Absent", std::nullopt, 0, kHorizontalBar},
+    {"Valid", hostSettings("1", "1"), 1, kHorizontalScanningBar},
+    {"BinaryBytes", garbageBytes(4096, 5), 0, kHorizontalBar},
+    {"NulBytesOnly", QByteArray(4096, '\0'), 0, kHorizontalBar},
+    // A number followed by a NUL is no number.
+    {"NulInTheValues",
+     bytesOf("[General]\r\nSupportsScanning=1\0\r\n[Scanner]\r\nDirectedScanning=1\0\r\n"), 0,
+     kHorizontalBar},
+    {"NoSections", "SupportsScanning=1\r\nDirectedScanning=1\r\n", 0, kHorizontalBar},
+    {"HeadersNeverClosed", "[General\r\nSupportsScanning=1\r\n[Scanner\r\nDirectedScanning=1\r\n",
+     0, kHorizontalBar},
+    {"MegabyteValues", hostSettings(QByteArray(1 << 20, '1'), QByteArray(1 << 20, '1')), 0,
+     kHorizontalBar},
+    {"NotNumbers", hostSettings("yes", "on"), 0, kHorizontalBar},
+    {"BeyondSixteenBits", hostSettings("1", "65537"), 0, kHorizontalScanningBar},
+    // A mode outside the table lays out nothing and the resize window keeps its design places.
+    {"NegativeMode", hostSettings("0", "-1"), -1, kHorizontalBar},
+    {"GarbageAroundTheKeys",
+     garbageBytes(2 << 20, 11) + "\r\n" + hostSettings("1", "1") + garbageBytes(2 << 20, 13), 1,
+     kHorizontalScanningBar},
+};
+
+class HostSettings : public BadBaseTest, public ::testing::WithParamInterface<HostSettingsCase> {};
+
+INSTANTIATE_TEST_SUITE_P(BadInput, HostSettings, ::testing::ValuesIn(kHostSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(HostSettings, leaveTheResizeWindowAMeaningAndReturnToABarWithoutChangingTheFile)
+{
+    const HostSettingsCase& row = GetParam();
+    if (row.content) {
+        writeFile(QStringLiteral("Settings.ini"), *row.content);
+    }
+    writeStartup(kHorizontalBar);
+    ASSERT_EQ(startActivate(), std::nullopt);
+    const QByteArray hostFile = readFile(QStringLiteral("Settings.ini"));
+
+    configure(QStringLiteral("Resize"));
+    EXPECT_EQ(resizeBar(QStringLiteral("DialogHorR"))->DirectedScanning, row.directedScanning);
+    close(QStringLiteral("DialogHorR"));
+
+    EXPECT_EQ(visibleWindows(), QStringList{row.returnsTo});
+    EXPECT_EQ(readFile(QStringLiteral("Settings.ini")), hostFile);
+    EXPECT_EQ(fileExists(QStringLiteral("Settings.ini")), row.content.has_value());
+    EXPECT_TRUE(notices().openKinds().isEmpty()) << notices().openKinds().join(u' ').toStdString();
+}
+
+// A folder where the host's file should be gives no setting, like a missing file, and stays.
+TEST_F(BadBaseTest, aFolderNamedLikeTheHostsSettingsFileReturnsToTheUseModeBar)
+{
+    ASSERT_TRUE(QDir(base()).mkdir(QStringLiteral("Settings.ini")));
+    writeStartup(kHorizontalBar);
+    ASSERT_EQ(startActivate(), std::nullopt);
+    const FileTree before = baseTree();
+
+    configure(QStringLiteral("Resize"));
+    close(QStringLiteral("DialogHorR"));
+
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+    EXPECT_TRUE(notices().openKinds().isEmpty()) << notices().openKinds().join(u' ').toStdString();
+    EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{kLabel4});
+    FileTree after = baseTree();
+    after.files.remove(QStringLiteral("Halven.ini")); // the resize window stores its rectangle
+    FileTree expected = before;
+    expected.files.remove(QStringLiteral("Halven.ini"));
+    EXPECT_EQ(after, expected);
+}
+
+} // namespace
+} // namespace halvenrow

@@ -1,4 +1,5 @@
 #include "bar/it_button.h"
+#include "bench_base.h"
 #include "common/module_context.h"
 #include "dialogset/dialog_set.h"
 
@@ -6,11 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace halvenrow {
@@ -22,15 +18,7 @@ class SampleBar {
 public:
     SampleBar()
     {
-        const QDir sample(QStringLiteral(HALVENROW_SAMPLE_DIR));
-        QDirIterator files(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString from = files.next();
-            const QString to = m_base.filePath(sample.relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            m_ready = QFile::copy(from, to) && m_ready;
-        }
-        m_module.context().state.BaseDirectory = m_base.path();
+        m_module.context().state.BaseDirectory = m_sample.path();
         for (itButton*& button : m_buttons) {
             button = new itButton(&m_bar);
         }
@@ -44,14 +32,13 @@ public:
                 return false;
             }
         }
-        return m_ready;
+        return m_sample.ready();
     }
     const BarButtons& buttons() const { return m_buttons; }
 
 private:
-    QTemporaryDir m_base;
+    bench::SampleBase m_sample;
     Module m_module;
-    bool m_ready = m_base.isValid();
     QWidget m_bar;
     BarButtons m_buttons{};
 };

@@ -1,4 +1,5 @@
 #include "bar/it_button.h"
+#include "bench_base.h"
 #include "common/module_context.h"
 #include "common/window.h"
 
@@ -8,11 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -45,37 +41,14 @@ private:
 class SampleComponent {
 public:
     SampleComponent()
-        : m_previousDirectory(QDir::currentPath())
     {
-        const QDir sample(QStringLiteral(HALVENROW_SAMPLE_DIR));
-        QDirIterator files(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString from = files.next();
-            const QString to = m_base.filePath(sample.relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            m_ready = QFile::copy(from, to) && m_ready;
-        }
-        QFile settings(m_base.filePath(QStringLiteral("Halven.ini")));
-        m_ready = settings.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  settings.write(
-                      "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=Yes\r\n") > 0 &&
-                  m_ready;
-        settings.close();
-        m_ready = QDir::setCurrent(m_base.path()) && m_ready;
-        m_module = std::make_unique<Module>();
-        m_module->hostComponents().registerFactory(
+        m_module.hostComponents().registerFactory(
             kSentenceComponent, [this] { return std::make_unique<CountingSentence>(m_received); });
     }
 
-    ~SampleComponent()
-    {
-        m_module.reset();
-        QDir::setCurrent(m_previousDirectory);
-    }
-
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_base.ready(); }
     int64_t received() const { return m_received; }
-    ModuleContext& context() { return m_module->context(); }
+    ModuleContext& context() { return m_module.context(); }
 
     // The bar, when it is loaded and visible with the ten pictures of the set.
     Window* shownBar()
@@ -94,11 +67,9 @@ public:
     }
 
 private:
-    QString m_previousDirectory;
-    QTemporaryDir m_base;
-    bool m_ready = true;
+    bench::CurrentSampleBase m_base;
     int64_t m_received = 0;
-    std::unique_ptr<Module> m_module;
+    Module m_module;
 };
 
 // A click on itButton4 of the open bar until the host's sentence component has the text.

@@ -25,7 +25,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <ostream>
 
 namespace halvenrow {
 namespace {
@@ -40,16 +39,7 @@ using testing::kSetFile;
 using testing::kSetFolder;
 using testing::numberedTexts;
 using testing::pngClaiming;
-
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using testing::PrintTo;
 
 template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
 {

@@ -19,7 +19,6 @@
 #include <QTest>
 
 #include <functional>
-#include <ostream>
 
 namespace halvenrow {
 namespace {
@@ -32,17 +31,8 @@ using testing::kSetFile;
 using testing::kSetFolder;
 using testing::numberedColours;
 using testing::numberedTexts;
+using testing::PrintTo;
 using testing::WriteLog;
-
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const QString kConstruction = kHorizontalConstructionBar.name;
 const QString kSaveFailed = QStringLiteral("Η αποθήκευση δεν ολοκληρώθηκε.\n");

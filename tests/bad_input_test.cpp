@@ -8,6 +8,7 @@
 #include "common/window.h"
 #include "resize/resize_bar.h"
 #include "support/bad_input_fixture.h"
+#include "support/window_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 
 namespace halvenrow {
 namespace {
@@ -29,6 +29,9 @@ using testing::kHorizontalBar;
 using testing::kHorizontalScanning;
 using testing::kHorizontalScanningBar;
 using testing::numberedTexts;
+using testing::PrintTo;
+using testing::Rectangle;
+using testing::rectangleOf;
 
 const QString kLabel4 = QStringLiteral("Ανάγκη 4");
 
@@ -39,16 +42,6 @@ template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
 }
 
 // Table rows print as their names.
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class BadBaseTest : public testing::BadInputTest {
 protected:
     BadBaseTest() { writeLabels(numberedTexts(QStringLiteral("Ανάγκη"))); }
@@ -136,19 +129,6 @@ QByteArray storedRectangle(const QByteArray& height, const QByteArray& left, con
 {
     return startingTheBar("[DialogHorSize]\r\nHeight=" + height + "\r\nLeft=" + left +
                           "\r\nTop=" + top + "\r\nWidth=" + width + "\r\n");
-}
-
-struct Rectangle {
-    float height;
-    float left;
-    float top;
-    float width;
-    friend bool operator==(const Rectangle&, const Rectangle&) = default;
-};
-
-void PrintTo(const Rectangle& r, std::ostream* out)
-{
-    *out << "Height=" << r.height << " Left=" << r.left << " Top=" << r.top << " Width=" << r.width;
 }
 
 struct OwnSettingsCase {
@@ -248,8 +228,7 @@ TEST_P(OwnSettings, openTheStoredChoiceOrTheSelectionFormAndStayAsTheyWere)
     EXPECT_EQ(startActivate(), std::nullopt);
     EXPECT_EQ(visibleWindows(), QStringList{row.shown});
     if (row.shown == kHorizontalBar) {
-        Window& bar = loaded(kHorizontalBar);
-        const Rectangle rectangle{bar.Height(), bar.Left(), bar.Top(), bar.Width()};
+        const Rectangle rectangle = rectangleOf(loaded(kHorizontalBar));
         if (row.rectangle) {
             EXPECT_EQ(rectangle, *row.rectangle);
         } else {

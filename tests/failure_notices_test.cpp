@@ -1,5 +1,6 @@
 #include "common/failure_notices.h"
 #include "support/module_fixture.h"
+#include "support/notices_on_screen.h"
 
 #include <halvenrow/error.h>
 
@@ -16,17 +17,7 @@
 namespace halvenrow {
 namespace {
 
-// The notices on screen, whoever owns them.
-QList<QWidget*> visibleNotices()
-{
-    QList<QWidget*> notices;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("FailureNotice") && widget->isVisible()) {
-            notices.append(widget);
-        }
-    }
-    return notices;
-}
+using testing::visibleNotices;
 
 QString noticeText(QWidget* notice)
 {

@@ -1,6 +1,8 @@
 // Whatever the host and its scanner send, in any order and at any rate, the bar keeps working.
 
 #include "common/units.h"
+#include "fakes/declining_prompts.h"
+#include "support/host_storm.h"
 #include "support/use_mode_fixture.h"
 
 #include <halvenrow/component.h>
@@ -8,8 +10,6 @@
 #include <halvenrow/scannable.h>
 
 #include <QApplication>
-#include <QTest>
-#include <QWidget>
 
 #include <array>
 #include <random>
@@ -17,25 +17,12 @@
 namespace halvenrow {
 namespace {
 
-// A host that declines every question, so a storm that reaches a construction window never
-// waits on a modal box.
-class DecliningPrompts : public HostPrompts {
-public:
-    bool answerYesNo(const QString&, const QString&) override { return false; }
-    std::optional<int32_t> chooseColour() override { return std::nullopt; }
-    void acknowledge(const QString&, const QString&) override {}
-    std::optional<QString> editText(const QString&) override { return std::nullopt; }
-};
+using testing::StormKey;
 
 const std::array<QString, 9> kCommands{
     QStringLiteral("Resize"),     QStringLiteral("End Tellarium"), QStringLiteral("Show Label"),
     QStringLiteral("Not Show Label"), QStringLiteral("Visible"), QStringLiteral("Invisible"),
     QStringLiteral("visible"),    QStringLiteral(""),             QStringLiteral("Frobnicate"),
-};
-
-struct StormKey {
-    int key;
-    Qt::KeyboardModifiers modifiers;
 };
 
 const std::array<StormKey, 14> kKeys{{
@@ -48,20 +35,7 @@ const std::array<StormKey, 14> kKeys{{
     {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_A, Qt::AltModifier},
 }};
 
-class HostCallStorm : public testing::UseModeTest {
-protected:
-    // A key to whichever window of the component has the focus now, as a switch would send it.
-    static void sendKeyToFocus(const StormKey& key)
-    {
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr) {
-            target = QApplication::activeWindow();
-        }
-        if (target != nullptr && target->isVisible()) {
-            QTest::keyClick(target, static_cast<Qt::Key>(key.key), key.modifiers);
-        }
-    }
-};
+class HostCallStorm : public testing::UseModeTest {};
 
 TEST_F(HostCallStorm, tenThousandRandomCallsLeaveABarThatStillSpeaks)
 {
@@ -70,7 +44,7 @@ TEST_F(HostCallStorm, tenThousandRandomCallsLeaveABarThatStillSpeaks)
                  QStringLiteral("Όχι"), QStringLiteral("Κρυώνω"), QStringLiteral("Ζεσταίνομαι"),
                  QStringLiteral("Κουράστηκα")});
     writeSettings({QStringLiteral("[Parametrs]"), QStringLiteral("Label=Yes")});
-    installHostPrompts(std::make_unique<DecliningPrompts>());
+    installHostPrompts(std::make_unique<testing::DecliningPrompts>());
     std::unique_ptr<ComponentObject> scannable;
     Configuration* configuration = nullptr;
     clsScannerEventClass* scanner = nullptr;
@@ -131,7 +105,7 @@ TEST_F(HostCallStorm, tenThousandRandomCallsLeaveABarThatStillSpeaks)
                 }
                 break;
             default:
-                sendKeyToFocus(kKeys.at(any(kKeys.size())));
+                testing::sendKeyToFocus(kKeys.at(any(kKeys.size())));
                 break;
             }
         } catch (const Error&) {

@@ -7,8 +7,11 @@
 #include "common/failure_notices.h"
 #include "common/key_codes.h"
 #include "common/window.h"
+#include "fakes/declining_prompts.h"
 #include "fakes/scripted_prompts.h"
 #include "scanning/scanning_bar.h"
+#include "support/host_storm.h"
+#include "support/notices_on_screen.h"
 #include "support/scanning_fixture.h"
 
 #include <halvenrow/component.h>
@@ -18,18 +21,14 @@
 #include <halvenrow/publisher.h>
 #include <halvenrow/scannable.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -42,6 +41,7 @@ using testing::Call;
 using testing::Calls;
 using testing::HostFault;
 using testing::ScanningCase;
+using testing::visibleNotices;
 
 const QString kUseModeBar = QStringLiteral("DialogHorA");
 
@@ -64,27 +64,9 @@ const std::array<ComponentCase, 4> kComponents{{
     {"IdentifierService", kIdentifierServiceClsid},
 }};
 
-const std::array<HostFault, 8> kFaults{
-    HostFault::NotRegistered,        HostFault::FactoryGivesNothing, HostFault::FactoryThrowsError,
-    HostFault::FactoryThrowsForeign, HostFault::FactoryThrowsOdd,    HostFault::MethodThrowsError,
-    HostFault::MethodThrowsForeign,  HostFault::MethodThrowsOdd,
-};
-
 QString buttonText(int k)
 {
     return QStringLiteral("Ανάγκη %1").arg(k);
-}
-
-// The notices on screen.
-QList<QWidget*> visibleNotices()
-{
-    QList<QWidget*> notices;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("FailureNotice") && widget->isVisible()) {
-            notices.append(widget);
-        }
-    }
-    return notices;
 }
 
 class HostComponentFaults;
@@ -124,9 +106,7 @@ public:
 protected:
     HostComponentFaults()
     {
-        auto scripted = std::make_unique<testing::ScriptedPrompts>();
-        m_prompts = scripted.get();
-        context().setPrompts(std::move(scripted));
+        m_prompts = &testing::installScriptedPrompts(context());
         // A set of labels with pictures that are not there, which every bar window opens.
         writeDialogSet(testing::numberedTexts(QStringLiteral("\\Glossaria\\picture")),
                        testing::numberedTexts(QStringLiteral("Ανάγκη")), {});
@@ -700,7 +680,7 @@ std::string faultCaseName(const ::testing::TestParamInfo<FaultCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(
     EachComponent, HostComponentFaults,
-    ::testing::Combine(::testing::ValuesIn(kComponents), ::testing::ValuesIn(kFaults),
+    ::testing::Combine(::testing::ValuesIn(kComponents), ::testing::ValuesIn(testing::kHostFaults),
                        ::testing::ValuesIn(HostComponentFaults::entryPoints())),
     faultCaseName);
 
@@ -829,43 +809,6 @@ TEST_F(OddFailures, somethingThatIsNoExceptionClassStopsOnlyTheEventThatRaisedIt
     EXPECT_EQ(log.calls, Calls{testing::communicate(buttonText(2))});
 }
 
-// A host that declines every question, so that a storm reaching a construction window never
-// waits on a box.
-class DecliningPrompts : public HostPrompts {
-public:
-    bool answerYesNo(const QString&, const QString&) override { return false; }
-    std::optional<int32_t> chooseColour() override { return std::nullopt; }
-    void acknowledge(const QString&, const QString&) override {}
-    std::optional<QString> editText(const QString&) override { return std::nullopt; }
-};
-
-struct StormKey {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-};
-
-const std::array<StormKey, 12> kStormKeys{{
-    {Qt::Key_F1, Qt::NoModifier},
-    {Qt::Key_F2, Qt::NoModifier},
-    {Qt::Key_F3, Qt::NoModifier},
-    {Qt::Key_F12, Qt::NoModifier},
-    {Qt::Key_Space, Qt::NoModifier},
-    {Qt::Key_Escape, Qt::NoModifier},
-    {Qt::Key_L, Qt::ControlModifier},
-    {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_C, Qt::ControlModifier},
-    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_Up, Qt::NoModifier},
-    {Qt::Key_A, Qt::AltModifier},
-}};
-
-const std::array<QString, 8> kStormCommands{
-    QStringLiteral("Resize"),     QStringLiteral("End Tellarium"),
-    QStringLiteral("Show Label"), QStringLiteral("Not Show Label"),
-    QStringLiteral("Visible"),    QStringLiteral("Invisible"),
-    QStringLiteral(""),           QStringLiteral("Frobnicate"),
-};
-
 // What the component holds once every window is closed and every notice dismissed.
 struct Holdings {
     qsizetype widgets = 0;
@@ -888,155 +831,17 @@ protected:
                        QStringLiteral("[Parametrs]"), QStringLiteral("Label=Yes")});
         writeHostDirectedScanning(QStringLiteral("0"));
         standInFor({QStringLiteral("SelectBarHor")});
-        installHostPrompts(std::make_unique<DecliningPrompts>());
+        installHostPrompts(std::make_unique<testing::DecliningPrompts>());
     }
 
-    int any(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
-
-    // The host's objects, created when the host has none: at first, after a creation failed
-    // and after the component let go of its bar.
-    Configuration& activateObject()
-    {
-        if (m_activate == nullptr) {
-            m_activate = createObject(QStringLiteral("Halvenrow.Activate"));
-        }
-        return dynamic_cast<Configuration&>(*m_activate);
-    }
-
-    Scannable& scannableObject()
-    {
-        if (m_scannable == nullptr) {
-            m_scannable = createObject(testing::kHorizontalScanning.component);
-        }
-        return dynamic_cast<Scannable&>(*m_scannable);
-    }
-
-    void randomCall()
-    {
-        const QString self = state().HorComponentId;
-        switch (any(12)) {
-        case 0:
-            activateObject().Configuration_Configure(kStormCommands.at(any(8)), {});
-            break;
-        case 1: {
-            const QString& command = kStormCommands.at(any(8));
-            dynamic_cast<Configuration&>(scannableObject()).Configuration_Configure(command, {});
-            if (command == QLatin1String("End Tellarium")) {
-                m_scannable.reset();
-            }
-            break;
-        }
-        case 2:
-            scannableObject().SetColor(static_cast<int32_t>(m_random()),
-                                       static_cast<int32_t>(m_random()),
-                                       static_cast<int16_t>(any(4) - 1));
-            break;
-        case 3:
-            scannableObject().Timer(static_cast<int16_t>(any(13) - 1),
-                                    any(4) == 0 ? QString() : self,
-                                    static_cast<int16_t>(any(4) - 1));
-            break;
-        case 4:
-            scannableObject().NextVK(any(2) == 0 ? self : QStringLiteral("other"));
-            break;
-        case 5:
-            if (any(10) == 0) {
-                scannableObject().CloseVK();
-                m_scannable.reset();
-            } else {
-                scannableObject().HideVK();
-            }
-            break;
-        case 6:
-            pressAnyKey();
-            break;
-        case 7:
-            clickAnyButton();
-            break;
-        case 8: {
-            const ComponentCase& component = kComponents.at(any(kComponents.size()));
-            const HostFault fault = any(3) == 0 ? HostFault::None : kFaults.at(any(kFaults.size()));
-            testing::setHostFault(module().hostComponents(), log, component.component, fault);
-            break;
-        }
-        case 9:
-            dismissAnyNotice();
-            break;
-        case 10:
-            Publisher().Publish(QStringLiteral("Νερό"));
-            break;
-        default: {
-            const QString& command = kStormCommands.at(any(8));
-            activateObject().Configuration_Configure(command, {});
-            break;
-        }
-        }
-    }
-
-    // A key to whichever window of the component has the focus now, as a switch would send it.
-    void pressAnyKey()
-    {
-        const StormKey& key = kStormKeys.at(any(kStormKeys.size()));
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr) {
-            target = QApplication::activeWindow();
-        }
-        if (target != nullptr && target->isVisible()) {
-            QTest::keyClick(target, key.key, key.modifiers);
-        }
-    }
-
-    void clickAnyButton()
-    {
-        const QString name = any(2) == 0 ? kUseModeBar : testing::kHorizontalScanningBar;
-        const Window* found = window(name);
-        if (found != nullptr && found->isVisible()) {
-            clickButton(name, 1 + any(10));
-        }
-    }
-
-    // The person dismisses a notice with its OK button.
-    void dismissAnyNotice()
-    {
-        const QList<QWidget*> notices = visibleNotices();
-        if (notices.isEmpty()) {
-            return;
-        }
-        QWidget* notice = notices.at(any(notices.size()));
-        if (auto* ok = notice->findChild<QAbstractButton*>()) {
-            QTest::mouseClick(ok, Qt::LeftButton);
-        }
-    }
-
-    // Ends the round as a host ends its session: faults mended, the bar ended, the objects
-    // released, every window closed and every notice dismissed.
+    // Ends the round and tells what the component still holds.
     Holdings endRound()
     {
-        for (const ComponentCase& component : kComponents) {
-            testing::setHostFault(module().hostComponents(), log, component.component,
-                                  HostFault::None);
-        }
-        m_activate.reset();
-        m_scannable.reset();
-        // A secondary window going back to the bar opens the bar again: close until none is left.
-        for (int pass = 0; pass < 3; ++pass) {
-            for (Window* each : context().windows.windows()) {
-                each->unload();
-            }
-        }
-        for (const QString& kind : context().notices().openKinds()) {
-            context().notices().dismiss(kind);
-        }
-        settle();
-        QApplication::processEvents();
-        settle();
-        log.calls.clear();
+        m_storm.endRound();
         return Holdings{QApplication::allWidgets().size(), context().windows.windows().size()};
     }
 
-    std::mt19937 m_random{20261223};
-    std::unique_ptr<ComponentObject> m_activate;
-    std::unique_ptr<ComponentObject> m_scannable;
+    testing::HostStorm m_storm{module(), log, 20261223};
 };
 
 TEST_F(HostComponentStorm, roundsOfRandomCallsWithFailingComponentsLeaveNothingBehind)
@@ -1049,7 +854,7 @@ TEST_F(HostComponentStorm, roundsOfRandomCallsWithFailingComponentsLeaveNothingB
     for (int round = 0; round < kRounds; ++round) {
         for (int call = 0; call < kCallsPerRound; ++call) {
             try {
-                randomCall();
+                m_storm.randomCall();
             } catch (const Error&) {
                 ++failedCalls; // the host's to see
             } catch (...) {
@@ -1068,10 +873,11 @@ TEST_F(HostComponentStorm, roundsOfRandomCallsWithFailingComponentsLeaveNothingB
                                  "resize";
     EXPECT_EQ(holdings.front().widgets, 0) << "closed windows and dismissed notices are gone";
     EXPECT_EQ(holdings, QList<Holdings>(kRounds, holdings.front()));
+    EXPECT_EQ(m_storm.clicksOnInactiveBars(), 0) << "every clicked bar became the active window";
 
     // The host starts again and the bar speaks.
-    activateObject();
-    scannableObject().SetColor(testing::kBg, testing::kFg, testing::kAutomatic);
+    m_storm.activate();
+    m_storm.scannable().SetColor(testing::kBg, testing::kFg, testing::kAutomatic);
     clickButton(kUseModeBar, 4);
     clickButton(testing::kHorizontalScanningBar, 6);
     EXPECT_EQ(log.callsOf(QStringLiteral("Communicate")),

@@ -154,6 +154,17 @@ const BarCase kVertical{&kVerticalLanguageBar,        QStringLiteral("SelectBarV
                         QStringLiteral("DialogVerA"), QStringLiteral("DialogVerS"),
                         QStringLiteral("DialogVerC"), QStringLiteral("SelectPicVer")};
 
+// Every case of a table on both windows, and their test names "<window>_<case>".
+template <class Cases> auto onBothBars(const Cases& cases)
+{
+    return ::testing::Combine(::testing::Values(kHorizontal, kVertical),
+                              ::testing::ValuesIn(cases));
+}
+
+const auto kBarAndCaseName = [](const auto& info) {
+    return std::get<0>(info.param).window.toStdString() + "_" + std::get<1>(info.param).name;
+};
+
 class LanguageBarTest : public ConstructionTest {
 protected:
     LanguageBarTest()
@@ -216,6 +227,21 @@ protected:
             }
         }
         return captions;
+    }
+
+    // A lexicon that cannot be read: the window opens over the construction offering nothing,
+    // the stored language stays, and Cancel leads back to the use-mode bar.
+    void expectNothingOfferedAndCancelLeadsBack(const BarCase& c, int storedLanguage)
+    {
+        EXPECT_TRUE(shownLanguages(c).isEmpty());
+        EXPECT_EQ(state().VisLangID, storedLanguage);
+        QStringList expected{c.construction, c.window};
+        expected.sort();
+        EXPECT_EQ(visibleWindows(), expected) << "the window opens without options";
+
+        clickControl(c.window, QStringLiteral("Cancel"));
+        settle();
+        EXPECT_EQ(visibleWindows(), QStringList{c.useModeBar});
     }
 
     QStringList markedOptions(const BarCase& c) const
@@ -342,13 +368,8 @@ class LanguageBarWithLexicon
     : public LanguageBarTest,
       public ::testing::WithParamInterface<std::tuple<BarCase, LexiconCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarWithLexicon,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kLexicons)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarWithLexicon, onBothBars(kLexicons),
+                         kBarAndCaseName);
 
 TEST_P(LanguageBarWithLexicon, offersTheLanguagesOfTheLeadingSymbolRowsAndChoosesTheFirst)
 {
@@ -394,13 +415,7 @@ const OkCase kOks[] = {
 class LanguageBarOk : public LanguageBarTest,
                       public ::testing::WithParamInterface<std::tuple<BarCase, OkCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarOk,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kOks)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarOk, onBothBars(kOks), kBarAndCaseName);
 
 TEST_P(LanguageBarOk, storesTheLanguageAndOpensPictureSelectionForIt)
 {
@@ -445,13 +460,7 @@ class LanguageBarConcepts : public LanguageBarTest,
                             public ::testing::WithParamInterface<std::tuple<BarCase, ConceptCase>> {
 };
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarConcepts,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kConcepts)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarConcepts, onBothBars(kConcepts), kBarAndCaseName);
 
 TEST_P(LanguageBarConcepts, pictureSelectionListsTheConceptsOfTheChosenLanguage)
 {
@@ -517,13 +526,7 @@ const ReturnCase kReturns[] = {
 class LanguageBarCancel : public LanguageBarTest,
                           public ::testing::WithParamInterface<std::tuple<BarCase, ReturnCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarCancel,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kReturns)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarCancel, onBothBars(kReturns), kBarAndCaseName);
 
 TEST_P(LanguageBarCancel, endsTheConstructionWithoutSavingAndReturnsToTheBarOfTheHostsMode)
 {
@@ -647,13 +650,8 @@ class LanguageBarBrokenLexicon
     : public LanguageBarTest,
       public ::testing::WithParamInterface<std::tuple<BarCase, BrokenLexiconCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarBrokenLexicon,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kBrokenLexicons)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarBrokenLexicon, onBothBars(kBrokenLexicons),
+                         kBarAndCaseName);
 
 TEST_P(LanguageBarBrokenLexicon, saysOnceWhatIsWrongWithWhichFileAndOffersNothing)
 {
@@ -670,16 +668,8 @@ TEST_P(LanguageBarBrokenLexicon, saysOnceWhatIsWrongWithWhichFileAndOffersNothin
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(nativeFile(kLexicon))))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QLatin1String(l.what))) << message.toStdString();
-    EXPECT_TRUE(shownLanguages(c).isEmpty());
-    EXPECT_EQ(state().VisLangID, 7);
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
-    QStringList expected{c.construction, c.window};
-    expected.sort();
-    EXPECT_EQ(visibleWindows(), expected) << "the window opens without options";
-
-    clickControl(c.window, QStringLiteral("Cancel"));
-    settle();
-    EXPECT_EQ(visibleWindows(), QStringList{c.useModeBar});
+    expectNothingOfferedAndCancelLeadsBack(c, 7);
 }
 
 TEST_P(LanguageBarBrokenLexicon, theCloseBoxStillCloses)
@@ -702,13 +692,8 @@ class LanguageBarReaderFault
     : public LanguageBarTest,
       public ::testing::WithParamInterface<std::tuple<BarCase, ReaderFaultCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarReaderFault,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(readerFaults())),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarReaderFault, onBothBars(readerFaults()),
+                         kBarAndCaseName);
 
 TEST_P(LanguageBarReaderFault, saysWhatHappenedOffersNothingAndCancelLeadsBackToTheBar)
 {
@@ -721,15 +706,7 @@ TEST_P(LanguageBarReaderFault, saysWhatHappenedOffersNothingAndCancelLeadsBackTo
     openFromTheBar(c);
 
     EXPECT_EQ(prompts.messages(), QStringList{f.message(nativeFile(kLexicon), reader.path())});
-    EXPECT_TRUE(shownLanguages(c).isEmpty());
-    EXPECT_EQ(state().VisLangID, 7);
-    QStringList expected{c.construction, c.window};
-    expected.sort();
-    EXPECT_EQ(visibleWindows(), expected) << "the window opens without options";
-
-    clickControl(c.window, QStringLiteral("Cancel"));
-    settle();
-    EXPECT_EQ(visibleWindows(), QStringList{c.useModeBar});
+    expectNothingOfferedAndCancelLeadsBack(c, 7);
 }
 
 TEST_P(EachLanguageBar, theKeyboardOrderIsTheFirstEightOptionsThenTheButtonsThenTheRest)
@@ -774,13 +751,7 @@ const TabCase kTabs[] = {
 class LanguageBarTab : public LanguageBarTest,
                        public ::testing::WithParamInterface<std::tuple<BarCase, TabCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarTab,
-                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
-                                            ::testing::ValuesIn(kTabs)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).window.toStdString() + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarTab, onBothBars(kTabs), kBarAndCaseName);
 
 TEST_P(LanguageBarTab, tabMovesBetweenTheOptionGroupAndTheButtons)
 {

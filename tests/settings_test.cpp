@@ -3,6 +3,7 @@
 #include "common/units.h"
 #include "common/window.h"
 #include "support/module_fixture.h"
+#include "support/window_rect.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
@@ -21,6 +22,9 @@
 
 namespace halvenrow {
 namespace {
+
+using testing::Rectangle;
+using testing::rectangleOf;
 
 // The designed rectangle of the probe window, in twips.
 constexpr float kDesignLeft = 600;
@@ -54,24 +58,6 @@ protected:
 private:
     QString m_section;
 };
-
-struct Rectangle {
-    float height;
-    float left;
-    float top;
-    float width;
-    friend bool operator==(const Rectangle&, const Rectangle&) = default;
-};
-
-void PrintTo(const Rectangle& r, std::ostream* out)
-{
-    *out << "Height " << r.height << " Left " << r.left << " Top " << r.top << " Width " << r.width;
-}
-
-Rectangle rectangleOf(Window& window)
-{
-    return {window.Height(), window.Left(), window.Top(), window.Width()};
-}
 
 const Rectangle kDesigned{kDesignHeight, kDesignLeft, kDesignTop, kDesignWidth};
 

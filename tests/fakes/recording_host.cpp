@@ -8,6 +8,15 @@
 
 namespace halvenrow::testing {
 
+const std::array<HostFault, 8> kHostFaults{
+    HostFault::NotRegistered,        HostFault::FactoryGivesNothing, HostFault::FactoryThrowsError,
+    HostFault::FactoryThrowsForeign, HostFault::FactoryThrowsOdd,    HostFault::MethodThrowsError,
+    HostFault::MethodThrowsForeign,  HostFault::MethodThrowsOdd,
+};
+
+const std::array<QString, 4> kHostComponentNames{
+    kSentenceComponent, kIniComponent, kVirtualKeyboardComponent, kIdentifierServiceClsid};
+
 const char* faultName(HostFault fault)
 {
     switch (fault) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -41,6 +42,12 @@ enum class HostFault {
     MethodThrowsForeign,
     MethodThrowsOdd,
 };
+
+// Every way a component fails.
+extern const std::array<HostFault, 8> kHostFaults;
+
+// The host components the fakes stand in for: sentence, INI, virtual keyboard, identifiers.
+extern const std::array<QString, 4> kHostComponentNames;
 
 const char* faultName(HostFault fault);
 

@@ -1,8 +1,12 @@
 #include "fakes/scripted_prompts.h"
 
+#include "common/module_context.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
+
+#include <memory>
 
 namespace halvenrow::testing {
 
@@ -105,6 +109,14 @@ void ScriptedPrompts::runEditor(QDialog& editor)
         take<EditorAnswer>(Prompt::editor(editor.windowTitle()));
     playEditorAnswer(editor, answer.value_or(EditorAnswer::close()));
     EXPECT_FALSE(editor.isVisible()) << "the editor stayed open after its scripted answer";
+}
+
+ScriptedPrompts& installScriptedPrompts(ModuleContext& context)
+{
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts& installed = *scripted;
+    context.setPrompts(std::move(scripted));
+    return installed;
 }
 
 } // namespace halvenrow::testing

@@ -16,6 +16,10 @@
 #include <ostream>
 #include <variant>
 
+namespace halvenrow {
+class ModuleContext;
+} // namespace halvenrow
+
 namespace halvenrow::testing {
 
 struct Prompt {
@@ -74,5 +78,8 @@ private:
     QList<Answer> m_answers;
     PromptList m_asked;
 };
+
+// Gives the component's questions to a new script, which the context owns.
+ScriptedPrompts& installScriptedPrompts(ModuleContext& context);
 
 } // namespace halvenrow::testing

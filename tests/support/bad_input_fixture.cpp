@@ -15,14 +15,6 @@ namespace halvenrow::testing {
 
 namespace {
 
-ScriptedPrompts& installScriptedPrompts(ModuleContext& context)
-{
-    auto scripted = std::make_unique<ScriptedPrompts>();
-    ScriptedPrompts& installed = *scripted;
-    context.setPrompts(std::move(scripted));
-    return installed;
-}
-
 QByteArray bigEndian32(quint32 value)
 {
     QByteArray bytes;

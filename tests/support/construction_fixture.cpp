@@ -13,18 +13,6 @@
 
 namespace halvenrow::testing {
 
-namespace {
-
-ScriptedPrompts& installScriptedPrompts(ModuleContext& context)
-{
-    auto scripted = std::make_unique<ScriptedPrompts>();
-    ScriptedPrompts& installed = *scripted;
-    context.setPrompts(std::move(scripted));
-    return installed;
-}
-
-} // namespace
-
 QStringList numberedColours()
 {
     QStringList colours;

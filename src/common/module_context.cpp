@@ -62,6 +62,11 @@ void ModuleContext::setLexiconTimeLimit(std::optional<std::chrono::milliseconds>
     m_lexiconTimeLimit = limit;
 }
 
+ModuleContext* loadedModuleContext()
+{
+    return g_current;
+}
+
 ModuleContext& moduleContext()
 {
     if (g_current == nullptr) {

@@ -54,6 +54,8 @@ public:
 
 // The context of the component now loaded; throws Error when none is.
 ModuleContext& moduleContext();
+// The same, or nullptr when no component is loaded.
+ModuleContext* loadedModuleContext();
 // Shorthands.
 ModuleState& moduleState();
 WindowRegistry& windowRegistry();

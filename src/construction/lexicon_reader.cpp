@@ -74,16 +74,13 @@ void killGroup(QProcess& process)
 LexiconReader LexiconReader::current()
 {
     static const QString beside = besideThisLibrary();
-    std::optional<QString> program;
-    std::optional<std::chrono::milliseconds> timeLimit;
-    try {
-        const ModuleContext& context = moduleContext();
-        program = context.lexiconReader();
-        timeLimit = context.lexiconTimeLimit();
-    } catch (const Error&) {
-        // Read without a loaded component, as the benchmarks and the fuzz targets do.
+    // Without a loaded component, as the benchmarks and the fuzz targets read, the defaults.
+    const ModuleContext* context = loadedModuleContext();
+    if (context == nullptr) {
+        return LexiconReader(beside, kLexiconTimeLimit);
     }
-    return LexiconReader(program.value_or(beside), timeLimit.value_or(kLexiconTimeLimit));
+    return LexiconReader(context->lexiconReader().value_or(beside),
+                         context->lexiconTimeLimit().value_or(kLexiconTimeLimit));
 }
 
 QString LexiconReader::besideThisLibrary()

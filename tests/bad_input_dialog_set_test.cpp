@@ -4,6 +4,7 @@
 
 #include "bar/it_button.h"
 #include "common/cp1253.h"
+#include "common/line_file.h"
 #include "common/prompts.h"
 #include "common/window.h"
 #include "construction/construction_bar.h"
@@ -234,12 +235,13 @@ const DialogSetCase kDialogSets[] = {
          t.writeSetFiles({{}, {"Need 1\rNeed 2\r"}, {"1001\r1002\r"}});
      },
      {"Need 1\rNeed 2\r"}, {std::nullopt}},
+    // A line is kept up to the longest that is read; the rest of it is passed over.
     {"MegabyteLines",
      [](const BadDialogSetTest& t) {
          t.writeSetFiles({crlf({"\\" + kMegabyteLine}), crlf({kMegabyteLine, "Need 2"}),
                           crlf({QByteArray(1 << 20, '7'), "1002"})});
      },
-     {kMegabyteLine, "Need 2"}, {std::nullopt, 1002}},
+     {kMegabyteLine.first(kLongestLine), "Need 2"}, {std::nullopt, 1002}},
     // One line of every byte: the label shows it as the code page reads it.
     {"BinaryGarbageWithoutLineEnds",
      [](const BadDialogSetTest& t) {

@@ -7,9 +7,13 @@
 #include "common/failure_notices.h"
 #include "common/prompts.h"
 #include "construction/construction_bar.h"
+#include "construction/dialog_set_save.h"
 #include "fakes/failing_file_system.h"
 #include "support/bad_input_fixture.h"
 #include "support/construction_fixture.h"
+#include "support/full_disk.h"
+
+#include <halvenrow/error.h>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +206,148 @@ TEST_P(ResizeSaveFailure, keepsTheSettingsFileWholeTellsItAndBringsTheBarBack)
     EXPECT_EQ(storedValue(QStringLiteral("DialogHorSize"), QStringLiteral("Top")), QString());
     // The person is not left without a bar.
     EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+}
+
+// --- A full disk -------------------------------------------------------------------------------
+
+// Each child test runs only inside the full-disk child, which FullDisk starts for it.
+class FullDiskChild : public FailingSaveTest {
+protected:
+    static bool runsHere()
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return testing::isFullDiskChildFor(QString::fromLatin1(test->test_suite_name()) + u'.' +
+                                           QString::fromLatin1(test->name()));
+    }
+
+    // What the carer was told names the file and the disk's reason.
+    static void expectToldOf(const QStringList& told, const QString& fileName)
+    {
+        ASSERT_FALSE(told.isEmpty());
+        for (const QString& message : told) {
+            EXPECT_TRUE(message.contains(fileName)) << message.toStdString();
+            EXPECT_TRUE(message.contains(testing::fullDiskReason())) << message.toStdString();
+        }
+    }
+};
+
+#define RUN_ONLY_ON_THE_FULL_DISK()                                                                \
+    if (!runsHere()) {                                                                             \
+        GTEST_SKIP() << "runs in the full-disk test's child";                                      \
+    }
+
+TEST_F(FullDiskChild, theConstructionSaveKeepsEveryFileAndTheWindowWithItsChanges)
+{
+    RUN_ONLY_ON_THE_FULL_DISK();
+    changeTheBarInConstruction();
+    testing::fillTheDisk();
+    const FileTree before = baseTree();
+
+    prompts.answerNext(SaveAnswer::Yes);
+    pressKey(kConstruction, Qt::Key_C, Qt::ControlModifier);
+    settle();
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    expectToldOf(prompts.messages(), QStringLiteral("Urgent.set.lab"));
+    EXPECT_TRUE(prompts.messages().value(0).startsWith(kSaveFailed));
+    EXPECT_EQ(baseTree(), before) << "no file changed, none left behind";
+    EXPECT_EQ(visibleWindows(), QStringList{kConstruction});
+    EXPECT_EQ(button(kConstruction, 1)->Text(), QStringLiteral("Νερό"));
+    EXPECT_EQ(button(kConstruction, 2)->faceColour(), 255);
+}
+
+// The label and colour files fit in what is left, the set file with its long tail does not.
+TEST_F(FullDiskChild, aPictureSaveKeepsTheSetFileByteForByte)
+{
+    RUN_ONLY_ON_THE_FULL_DISK();
+    QByteArray set;
+    for (int k = 1; k <= 10; ++k) {
+        set += "\\Glossaria\\picture" + QByteArray::number(k) + ".png\r\n";
+    }
+    for (int k = 0; k < 4000; ++k) {
+        set += "a line of another program, kept as it stands \xAA\xD2\r\n";
+    }
+    writeFile(kSetFile, set);
+    DialogSetContent content;
+    content.texts.fill(QStringLiteral("Νερό"));
+    content.pictures.at(0) = QStringLiteral("\\Glossaria\\new.png");
+    testing::fillTheDisk(64 * 1024);
+
+    QStringList told;
+    try {
+        saveDialogSet(componentPath(QStringLiteral("\\Dialog Sets\\Halven\\Urgent.set")), content);
+    } catch (const Error& error) {
+        told << error.message();
+    }
+    expectToldOf(told, QStringLiteral("Urgent.set\""));
+    EXPECT_EQ(readFile(kSetFile), set);
+    EXPECT_TRUE(readFile(kLabelFile).startsWith(cp1253::encode(QStringLiteral("Νερό")).bytes));
+    EXPECT_EQ(QDir(nativeFile(kSetFolder)).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "no temporary file left behind";
+}
+
+TEST_F(FullDiskChild, theResizeWindowsRectangleKeepsTheSettingsFileAndBringsTheBarBack)
+{
+    RUN_ONLY_ON_THE_FULL_DISK();
+    ASSERT_EQ(startActivate(), std::nullopt);
+    configure(QStringLiteral("Resize"));
+    ASSERT_EQ(visibleWindows(), QStringList{QStringLiteral("DialogHorR")});
+    const FileTree before = baseTree();
+    testing::fillTheDisk();
+
+    close(QStringLiteral("DialogHorR"));
+
+    FailureNotices& notices = context().notices();
+    QStringList told;
+    for (const QString& kind : notices.openKinds()) {
+        told << notices.messageOf(kind);
+    }
+    expectToldOf(told, QStringLiteral("Halven.ini"));
+    EXPECT_EQ(baseTree(), before);
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+}
+
+TEST_F(FullDiskChild, theSelectionFormsChoiceKeepsTheSettingsFileAndTheFormCloses)
+{
+    RUN_ONLY_ON_THE_FULL_DISK();
+    writeFile(QStringLiteral("Halven.ini"), "[Config]\r\nActiveForm=Not\r\n");
+    ASSERT_EQ(startActivate(), std::nullopt);
+    ASSERT_EQ(visibleWindows(), QStringList{testing::kConfigForm});
+    const FileTree before = baseTree();
+    testing::fillTheDisk();
+
+    clickControl(testing::kConfigForm, QStringLiteral("OptHor"));
+    clickControl(testing::kConfigForm, QStringLiteral("CmdRun"));
+    settle();
+
+    FailureNotices& notices = context().notices();
+    QStringList told;
+    for (const QString& kind : notices.openKinds()) {
+        told << notices.messageOf(kind);
+    }
+    // The choice, and the form's rectangle as it closes.
+    expectToldOf(told, QStringLiteral("Halven.ini"));
+    EXPECT_EQ(baseTree(), before);
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar}) << "the form closed, the bar is up";
+}
+
+// Every save on a file system that is really full: nothing is replaced by an empty or partial
+// file, the carer is told, and the person keeps a bar.
+class FullDisk : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, FullDisk,
+    ::testing::Values("theConstructionSaveKeepsEveryFileAndTheWindowWithItsChanges",
+                      "aPictureSaveKeepsTheSetFileByteForByte",
+                      "theResizeWindowsRectangleKeepsTheSettingsFileAndBringsTheBarBack",
+                      "theSelectionFormsChoiceKeepsTheSettingsFileAndTheFormCloses"),
+    [](const auto& info) { return std::string(info.param); });
+
+TEST_P(FullDisk, isToldAndLosesNothing)
+{
+    const std::optional<QString> failure =
+        testing::runOnAFullDisk(QStringLiteral("FullDiskChild.") + QLatin1String(GetParam()));
+    EXPECT_EQ(failure, std::nullopt) << failure.value_or(QString()).toStdString();
 }
 
 } // namespace

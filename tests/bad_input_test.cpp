@@ -141,7 +141,8 @@ struct OwnSettingsCase {
     std::optional<Rectangle> rectangle;
 };
 
-const QByteArray kMegabyte(1 << 20, 'D');
+// Long, but within the largest settings file that is read.
+const QByteArray kHalfMegabyte(512 << 10, 'D');
 
 const OwnSettingsCase kOwnSettings[] = {
     {"BinaryBytes", garbageBytes(4096), kConfigForm, {}, {}},
@@ -166,20 +167,26 @@ const OwnSettingsCase kOwnSettings[] = {
      kHorizontalBar,
      kLabel4,
      {}},
-    {"MegabyteStartupValue", "[Config]\r\nActiveForm=" + kMegabyte + "\r\n", kConfigForm, {}, {}},
+    {"HalfMegabyteStartupValue", "[Config]\r\nActiveForm=" + kHalfMegabyte + "\r\n", kConfigForm,
+     {}, {}},
     // Any text but "No" shows the labels.
-    {"MegabyteLabelValue",
-     "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=" + kMegabyte,
+    {"HalfMegabyteLabelValue",
+     "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=" + kHalfMegabyte,
      kHorizontalBar,
      kLabel4,
      {}},
-    {"MegabyteSectionName",
-     "[" + kMegabyte + "]\r\nx=y\r\n" + startingTheBar(),
+    {"HalfMegabyteSectionName",
+     "[" + kHalfMegabyte + "]\r\nx=y\r\n" + startingTheBar(),
      kHorizontalBar,
      kLabel4,
      {}},
-    {"MegabyteLineWithoutLineEnd", startingTheBar() + kMegabyte, kHorizontalBar, kLabel4, {}},
-    {"SeveralMegabytesOfComments",
+    {"HalfMegabyteLineWithoutLineEnd", startingTheBar() + kHalfMegabyte, kHorizontalBar, kLabel4,
+     {}},
+    // Larger than any settings file: it holds no keys, as a file that cannot be read, and is
+    // never read whole at every access.
+    {"LargerThanAnySettingsFile", startingTheBar() + QByteArray(1 << 20, ';'), kConfigForm, {},
+     {}},
+    {"SeveralMegabytesOfCommentsInFewLines",
      QByteArray(4 << 20, ';').replace(QByteArray(64, ';'), ";\r\n") + startingTheBar(),
      kHorizontalBar,
      kLabel4,
@@ -279,15 +286,18 @@ const HostSettingsCase kHostSettings[] = {
     {"NoSections", "SupportsScanning=1\r\nDirectedScanning=1\r\n", 0, kHorizontalBar},
     {"HeadersNeverClosed", "[General\r\nSupportsScanning=1\r\n[Scanner\r\nDirectedScanning=1\r\n",
      0, kHorizontalBar},
-    {"MegabyteValues", hostSettings(QByteArray(1 << 20, '1'), QByteArray(1 << 20, '1')), 0,
+    {"HalfMegabyteValues", hostSettings(QByteArray(256 << 10, '1'), QByteArray(256 << 10, '1')), 0,
      kHorizontalBar},
     {"NotNumbers", hostSettings("yes", "on"), 0, kHorizontalBar},
     {"BeyondSixteenBits", hostSettings("1", "65537"), 0, kHorizontalScanningBar},
     // A mode outside the table lays out nothing and the resize window keeps its design places.
     {"NegativeMode", hostSettings("0", "-1"), -1, kHorizontalBar},
     {"GarbageAroundTheKeys",
-     garbageBytes(2 << 20, 11) + "\r\n" + hostSettings("1", "1") + garbageBytes(2 << 20, 13), 1,
-     kHorizontalScanningBar},
+     garbageBytes(256 << 10, 11) + "\r\n" + hostSettings("1", "1") + garbageBytes(256 << 10, 13),
+     1, kHorizontalScanningBar},
+    // Larger than any settings file: it holds no keys, as a file that cannot be read.
+    {"LargerThanAnySettingsFile", hostSettings("1", "1") + garbageBytes(1 << 20, 17), 0,
+     kHorizontalBar},
 };
 
 class HostSettings : public BadBaseTest, public ::testing::WithParamInterface<HostSettingsCase> {};

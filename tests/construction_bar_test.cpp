@@ -530,7 +530,7 @@ TEST_F(ConstructionBarTest, aLabelFileThatCannotBeWrittenIsToldAndTheWindowStays
     EXPECT_EQ(told.title, kTitle);
     EXPECT_TRUE(told.text.startsWith(kSaveFailed)) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(nativeFile(kLabelFile))) << told.text.toStdString();
-    EXPECT_TRUE(told.text.contains(QLatin1String("directory"))) << "the reason";
+    EXPECT_TRUE(told.text.contains(QLatin1String("folder"))) << "the reason";
     EXPECT_TRUE(QFileInfo(nativeFile(kLabelFile)).isDir());
     EXPECT_EQ(colourFile(), colourBytes) << "the colour file is not begun";
     EXPECT_EQ(visibleWindows(), QStringList{kHorizontal.bar}) << "the window stays open";

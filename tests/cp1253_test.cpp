@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -29,9 +31,9 @@ TEST(Cp1253, greekLettersHaveTheirCodePageBytes)
         unsigned char byte;
     };
     const Row rows[] = {
-        {u'Ά', 0xA2}, {u'Έ', 0xB8}, {u'Ώ', 0xBF}, {u'ΐ', 0xC0}, {u'Α', 0xC1}, {u'Σ', 0xD3},
-        {u'ά', 0xDC}, {u'ς', 0xF2}, {u'σ', 0xF3}, {u'ώ', 0xFE}, {u'€', 0x80}, {u'’', 0x92},
-        {u'a', 0x61}, {u'\r', 0x0D}, {u'\0', 0x00},
+        {u'Ά', 0xA2}, {u'Έ', 0xB8}, {u'Ώ', 0xBF}, {u'ΐ', 0xC0},  {u'Α', 0xC1},
+        {u'Σ', 0xD3}, {u'ά', 0xDC}, {u'ς', 0xF2}, {u'σ', 0xF3},  {u'ώ', 0xFE},
+        {u'€', 0x80}, {u'’', 0x92}, {u'a', 0x61}, {u'\r', 0x0D}, {u'\0', 0x00},
     };
     for (const Row& row : rows) {
         const QString text(QChar(row.character));
@@ -57,13 +59,33 @@ TEST(Cp1253, everyDefinedByteRoundTrips)
     }
 }
 
-TEST(Cp1253, undefinedBytesDecodeToTheReplacementCharacter)
+// A line nobody changed is written back with the bytes it was read with, and a name in such
+// bytes can still be opened.
+TEST(Cp1253, undefinedBytesDecodeToCharactersOfTheirOwnThatEncodeBackToThem)
 {
+    QSet<QChar> characters;
     for (const int value : kUndefinedBytes) {
         const QByteArray bytes = QByteArray("A") + char(value) + QByteArray("\xE1");
-        EXPECT_EQ(decode(bytes), QStringLiteral("A\uFFFDα")) << value;
+        const QString text = decode(bytes);
+        ASSERT_EQ(text.size(), 3) << value;
+        EXPECT_EQ(text.at(1), QChar(undefinedByteCharacter(static_cast<unsigned char>(value))));
+        EXPECT_EQ(text.at(1).category(), QChar::Other_PrivateUse) << value;
+        characters.insert(text.at(1));
+        const Encoded encoded = encode(text);
+        EXPECT_EQ(encoded.bytes, bytes) << value;
+        EXPECT_TRUE(encoded.unencodable.isEmpty()) << value;
     }
+    EXPECT_EQ(characters.size(), kUndefinedBytes.size()) << "one character for each byte";
     EXPECT_EQ(decode(QByteArray()), QString());
+}
+
+TEST(Cp1253, everyByteSequenceDecodesAndEncodesBackToItself)
+{
+    QByteArray all;
+    for (int value = 0; value < 256; ++value) {
+        all += static_cast<char>(value);
+    }
+    EXPECT_EQ(encode(decode(all)).bytes, all);
 }
 
 TEST(Cp1253, unencodableCharactersBecomeQuestionMarksAtReportedPositions)
@@ -82,6 +104,8 @@ TEST(Cp1253, unencodableCharactersBecomeQuestionMarksAtReportedPositions)
         // A lone surrogate is a character of its own.
         {QString(QChar(0xD800)) + QStringLiteral("z"), QByteArray("?z"), {0}},
         {QStringLiteral("a\uFFFD"), QByteArray("a?"), {1}},
+        // The private-use characters of defined bytes are no characters of the code page.
+        {QString(QChar(undefinedByteCharacter(0xE1))), QByteArray("?"), {0}},
         {QString(), QByteArray(), {}},
     };
     for (const Row& row : rows) {

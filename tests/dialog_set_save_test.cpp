@@ -88,27 +88,6 @@ TEST(DialogSetSave, buttonsLosingCharactersAreTheOnesTheCodePageCannotHold)
     EXPECT_TRUE(buttonsLosingCharacters(tenTexts({})).isEmpty());
 }
 
-TEST(DialogSetSave, picturesReplaceTheirLinesOnly)
-{
-    std::array<std::optional<QString>, 10> pictures;
-    pictures.at(1) = QStringLiteral("\\Glossaria\\b.png");
-    const QStringList lines{"\\a.png", "\\old.png", " \\c.png ", "",        "\\e.png", "",
-                            "",        "",          "",          "\\j.png", "line 11", ""};
-    QStringList expected = lines;
-    expected[1] = QStringLiteral("\\Glossaria\\b.png");
-    EXPECT_EQ(withPictures(lines, pictures), expected);
-}
-
-TEST(DialogSetSave, aShortSetFileIsPaddedUpToTheLastPicture)
-{
-    std::array<std::optional<QString>, 10> pictures;
-    pictures.at(2) = QStringLiteral("\\c.png");
-    pictures.at(9) = QString(); // an empty line is a line too
-    EXPECT_EQ(withPictures({QStringLiteral("\\a.png")}, pictures),
-              (QStringList{"\\a.png", "", "\\c.png", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(withPictures({}, {}), QStringList{});
-}
-
 class DialogSetWriting : public ConstructionTest {
 protected:
     DialogSetWriting()
@@ -200,7 +179,6 @@ void PrintTo(const FailureCase& c, std::ostream* out)
 const FailureCase kFailures[] = {
     {"LabelFile", 1, ".lab", false, false},
     {"ColourFile", 2, ".col", true, false},
-    {"SetFile", 3, "", true, true},
 };
 
 class DialogSetWriteFailure : public DialogSetWriting,

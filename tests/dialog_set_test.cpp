@@ -504,7 +504,7 @@ TEST_P(LabelSettingTest, decidesWhetherTheTextsAreLoadedAndWhetherTheLabelsShow)
 
 // The lines of the files.
 
-TEST_F(DialogSetTest, labelLinesAreUsedUnchangedAndAnUndefinedByteReadsAsAReplacement)
+TEST_F(DialogSetTest, labelLinesAreUsedUnchangedAndAnUndefinedByteReadsAsACharacterOfItsOwn)
 {
     QByteArray labels;
     const QStringList unchanged = {QStringLiteral("Νερό  "), QStringLiteral("  Φαγητό"), QString()};
@@ -522,7 +522,8 @@ TEST_F(DialogSetTest, labelLinesAreUsedUnchangedAndAnUndefinedByteReadsAsAReplac
     setLabelSetting("Yes");
 
     openDialogSet(DialogSetVariant::UseMode, buttons());
-    const QStringList replaced = {QStringLiteral("A\uFFFDB"), QStringLiteral("\uFFFD")};
+    const QStringList replaced = {u'A' + QChar(cp1253::undefinedByteCharacter(0xAA)) + u'B',
+                                  QString(QChar(cp1253::undefinedByteCharacter(0xFF)))};
     EXPECT_EQ(texts(), unchanged + replaced + numbered(QStringLiteral("Ναι"), 5));
     EXPECT_EQ(colours(), numbers(100));
 }

@@ -99,7 +99,7 @@ const ReadCase kReadCases[] = {
     {"undefinedByteInValue",
      "[P]\r\nText=a\xAA"
      "b\r\n"sv,
-     "P", "Text", "a\uFFFDb"},
+     "P", "Text", "a\uF7AAb"},
     {"nulByteInValue", "[P]\r\nText=a\0b\r\n"sv, "P", "Text", QString::fromUtf16(u"a\0b", 3)},
     {"nulAndUndefinedBytesElsewhere", "\0\xFF\r\n[P]\r\nJunk\0=\x81\r\nText=1\r\n"sv, "P", "Text",
      "1"},
@@ -179,7 +179,7 @@ const WriteCase kWriteCases[] = {
      "[General]\r\nSupportsScanning=0\r\n[Scanner]\r\nDirectedScanning=0\r\n"},
     {"keepsUndefinedAndNulBytes", "\xFF\0\r\n[C]\r\nX=\xAA\0\x81\r\nA=1\r\n"sv, "C", "A", "2",
      "\xFF\0\r\n[C]\r\nX=\xAA\0\x81\r\nA=2\r\n"sv},
-    {"keepsUndefinedBytesOfTheKey", "[C]\r\nK\x98=1\r\n"sv, "C", "K\uFFFD", "2",
+    {"keepsUndefinedBytesOfTheKey", "[C]\r\nK\x98=1\r\n"sv, "C", "K\uF798", "2",
      "[C]\r\nK\x98=2\r\n"sv},
     {"writesGreekInCodePage", "[C]\r\n", "C", "Text", "Νερό", "[C]\r\nText=\xcd\xe5\xf1\xfc\r\n"sv},
     {"loneCrStaysInItsLine", "[C]\rA=1\r", "C", "A", "2", "[C]\rA=1\r\r\nA=2\r\n"},

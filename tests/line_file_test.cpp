@@ -1,3 +1,4 @@
+#include "common/file_replacement.h"
 #include "common/line_file.h"
 
 #include <halvenrow/error.h>
@@ -80,7 +81,7 @@ protected:
 TEST_F(LineFile, readsGreekLinesWithTheirBlanks)
 {
     writeRaw(path("a.set.lab"), "\xCD\xE5\xF1\xFC \r\n\r\n\xD6\xE1\xE3\xE7\xF4\xFC\nlast");
-    EXPECT_EQ(readTextLines(path("a.set.lab")),
+    EXPECT_EQ(readTextLines(path("a.set.lab"), 10),
               (QStringList{QStringLiteral("Νερό "), QString(), QStringLiteral("Φαγητό"),
                            QStringLiteral("last")}));
 }
@@ -89,7 +90,7 @@ TEST_F(LineFile, readingAMissingFileOrAFolderNamesIt)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
     for (const QString& name : {QStringLiteral("missing.col"), QStringLiteral("folder")}) {
-        const QString message = errorOf([&] { readTextLines(path(name)); });
+        const QString message = errorOf([&] { readTextLines(path(name), 10); });
         EXPECT_TRUE(message.contains(path(name))) << message.toStdString();
     }
 }
@@ -123,7 +124,7 @@ TEST_F(LineFile, failedWriteLeavesWhatStoodThereWhole)
 TEST_F(LineFile, writingIntoAMissingFolderFailsNamingTheFile)
 {
     const QString target = path("no such folder/a.set.col");
-    const QString message = errorOf([&] { writeFileAtomically(target, "1\r\n"); });
+    const QString message = errorOf([&] { replaceFile(target, "1\r\n"); });
     EXPECT_TRUE(message.contains(target)) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
 }
@@ -131,7 +132,7 @@ TEST_F(LineFile, writingIntoAMissingFolderFailsNamingTheFile)
 TEST_F(LineFile, writesRawBytesUnchanged)
 {
     const QByteArray content("a\rb\nc\r\n\x00\xFF", 9);
-    writeFileAtomically(path("raw"), content);
+    replaceFile(path("raw"), content);
     EXPECT_EQ(contentOf(path("raw")), content);
 }
 

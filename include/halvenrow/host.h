@@ -53,7 +53,7 @@ public:
                                  const QString& value) = 0;
 };
 
-// A text file opened for reading. The whole file is read when it is opened.
+// A text file opened for reading. Each line is read when it is asked for.
 class TextReader {
 public:
     virtual ~TextReader() = default;

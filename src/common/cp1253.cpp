@@ -14,8 +14,12 @@ namespace halvenrow::cp1253 {
 
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
 constexpr char kUnencodable = '?';
+
+// A byte the code page leaves undefined becomes a private-use character of its own, and that
+// character becomes the byte again: a line that nobody changed is written back as it was read,
+// and a file name in such bytes can still be opened.
+constexpr char16_t kUndefinedByteBase = u'\uF700';
 
 // The code page as glibc knows it, built once: decoding is a table look-up and encoding a hash
 // look-up, so no converter state is shared between threads.
@@ -25,7 +29,9 @@ struct CodePage {
 
     CodePage()
     {
-        toUnicode.fill(kReplacement);
+        for (int value = 0; value < 256; ++value) {
+            toUnicode[value] = static_cast<char16_t>(kUndefinedByteBase + value);
+        }
         iconv_t converter = iconv_open("UTF-32LE", "CP1253");
         if (converter == reinterpret_cast<iconv_t>(-1)) {
             throw Error(QStringLiteral("The Windows-1253 code page is not available: %1.")
@@ -46,16 +52,18 @@ struct CodePage {
             if (!converted) {
                 continue;
             }
-            const uint32_t codePoint = unit[0] | (unit[1] << 8) | (unit[2] << 16) |
-                                       (static_cast<uint32_t>(unit[3]) << 24);
+            const uint32_t codePoint =
+                unit[0] | (unit[1] << 8) | (unit[2] << 16) | (static_cast<uint32_t>(unit[3]) << 24);
             // Every character of this code page lies in the Basic Multilingual Plane.
-            if (codePoint > 0xFFFF || codePoint == kReplacement) {
+            if (codePoint > 0xFFFF) {
                 continue;
             }
             toUnicode[value] = static_cast<char16_t>(codePoint);
-            fromUnicode.insert(static_cast<char16_t>(codePoint), byte);
         }
         iconv_close(converter);
+        for (int value = 0; value < 256; ++value) {
+            fromUnicode.insert(toUnicode[value], static_cast<char>(value));
+        }
     }
 };
 
@@ -68,8 +76,7 @@ const CodePage& codePage()
 // Walks text character by character: a surrogate pair is one character that the code page
 // cannot hold. Calls sink(byte) for each character and unencodable(position) for each miss;
 // stops early when unencodable returns false.
-template <class Sink, class Miss>
-void encodeEach(const QString& text, Sink sink, Miss unencodable)
+template <class Sink, class Miss> void encodeEach(const QString& text, Sink sink, Miss unencodable)
 {
     const CodePage& page = codePage();
     const qsizetype size = text.size();
@@ -91,6 +98,11 @@ void encodeEach(const QString& text, Sink sink, Miss unencodable)
 }
 
 } // namespace
+
+char16_t undefinedByteCharacter(unsigned char byte)
+{
+    return static_cast<char16_t>(kUndefinedByteBase + byte);
+}
 
 QString decode(const QByteArray& bytes)
 {

@@ -9,8 +9,11 @@
 
 namespace halvenrow::cp1253 {
 
-// Bytes that the code page leaves undefined become U+FFFD; nothing else is lost.
+// Each byte becomes one character. A byte that the code page leaves undefined becomes the
+// private-use character undefinedByteCharacter(byte), which encode() turns back into that byte,
+// so decoding and encoding again gives the same bytes.
 QString decode(const QByteArray& bytes);
+char16_t undefinedByteCharacter(unsigned char byte);
 
 struct Encoded {
     QByteArray bytes;

@@ -1,23 +1,10 @@
 #include "common/line_file.h"
 
 #include "common/cp1253.h"
-
-#include <halvenrow/error.h>
-
-#include <QFile>
-#include <QSaveFile>
+#include "common/file_replacement.h"
+#include "common/native_file.h"
 
 namespace halvenrow {
-
-namespace {
-
-[[noreturn]] void fail(const QString& what, const QString& nativePath, const QString& reason)
-{
-    throw Error(QStringLiteral("The file \"%1\" could not be %2: %3.")
-                    .arg(nativePath, what, reason));
-}
-
-} // namespace
 
 QList<QByteArray> splitLines(const QByteArray& content)
 {
@@ -54,24 +41,17 @@ QByteArray joinLines(const QList<QByteArray>& lines)
     return content;
 }
 
-QStringList readTextLines(const QString& nativePath)
+QStringList readTextLines(const QString& nativePath, qsizetype maxLines)
 {
-    // Binary mode: a text-mode read would drop the CR of a line that ends with one.
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("read"), nativePath, file.errorString());
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("read"), nativePath, file.errorString());
-    }
-    file.close();
-
+    ReadableFile file(nativePath);
+    LineStream stream(file, kLongestLine);
     QStringList lines;
-    const QList<QByteArray> raw = splitLines(content);
-    lines.reserve(raw.size());
-    for (const QByteArray& line : raw) {
-        lines.append(cp1253::decode(line));
+    while (lines.size() < maxLines) {
+        const std::optional<QByteArray> line = stream.next();
+        if (!line) {
+            break;
+        }
+        lines.append(cp1253::decode(*line));
     }
     return lines;
 }
@@ -83,22 +63,47 @@ void writeTextLines(const QString& nativePath, const QStringList& lines)
     for (const QString& line : lines) {
         encoded.append(cp1253::encode(line).bytes);
     }
-    writeFileAtomically(nativePath, joinLines(encoded));
+    replaceFile(nativePath, joinLines(encoded));
 }
 
-void writeFileAtomically(const QString& nativePath, const QByteArray& content)
+void replaceLeadingLines(const QString& nativePath,
+                         const QList<std::optional<QByteArray>>& newLines)
 {
-    QSaveFile file(nativePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(QStringLiteral("written"), nativePath, file.errorString());
+    ReadableFile old(nativePath);
+    LineStream stream(old, kLongestLine);
+    FileReplacement replacement(nativePath);
+    const auto write = [&replacement](QByteArrayView bytes) { replacement.write(bytes); };
+
+    qsizetype lastGiven = -1;
+    for (qsizetype i = 0; i < newLines.size(); ++i) {
+        if (newLines.at(i)) {
+            lastGiven = i;
+        }
     }
-    // An unfinished QSaveFile discards its temporary file: the old file stays as it was.
-    if (file.write(content) != content.size()) {
-        fail(QStringLiteral("written"), nativePath, file.errorString());
+    bool lineEnded = true;
+    for (qsizetype i = 0; i <= lastGiven; ++i) {
+        if (stream.atEnd() && !lineEnded) {
+            // The old last line had no line end: it gets one, so that the next line is a line.
+            write("\r\n");
+            lineEnded = true;
+        }
+        if (const std::optional<QByteArray>& line = newLines.at(i)) {
+            stream.skipLine();
+            write(*line);
+            write("\r\n");
+            continue;
+        }
+        if (stream.atEnd()) {
+            write("\r\n");
+            continue;
+        }
+        stream.copyLine([&](QByteArrayView bytes) {
+            write(bytes);
+            lineEnded = bytes.endsWith('\n');
+        });
     }
-    if (!file.commit()) {
-        fail(QStringLiteral("written"), nativePath, file.errorString());
-    }
+    stream.copyRest(write);
+    replacement.commit();
 }
 
 } // namespace halvenrow

@@ -1,9 +1,8 @@
 #include "common/paths.h"
 
 #include "common/module_context.h"
+#include "common/native_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -29,10 +28,8 @@ QString joined(const QString& folder, const QString& component)
 // do. Empty when none does.
 QString caseInsensitiveMatch(const QString& folder, const QString& component)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
+    QStringList entries = folderEntryNames(folder);
+    entries.sort();
     for (const QString& entry : entries) {
         if (entry.compare(component, Qt::CaseInsensitive) == 0) {
             return entry;
@@ -41,15 +38,21 @@ QString caseInsensitiveMatch(const QString& folder, const QString& component)
     return {};
 }
 
+// Anything at all stands there, a link to nothing included: a name that is taken.
+bool taken(const QString& path)
+{
+    return fileKind(path) != FileKind::Nothing;
+}
+
 } // namespace
 
 QString nativePath(const QString& componentPath, const QString& baseDirectory)
 {
     // The base is kept verbatim only when the relative part starts right after it.
-    const bool underBase = !baseDirectory.isEmpty() && componentPath.startsWith(baseDirectory) &&
-                           (componentPath.size() == baseDirectory.size() ||
-                            baseDirectory.endsWith(u'/') ||
-                            isSeparator(componentPath.at(baseDirectory.size())));
+    const bool underBase =
+        !baseDirectory.isEmpty() && componentPath.startsWith(baseDirectory) &&
+        (componentPath.size() == baseDirectory.size() || baseDirectory.endsWith(u'/') ||
+         isSeparator(componentPath.at(baseDirectory.size())));
     QString root = underBase ? baseDirectory : QString();
     const QString rest = underBase ? componentPath.mid(baseDirectory.size()) : componentPath;
     // Without a base directory (the current directory could not be told: it was removed) the
@@ -66,7 +69,7 @@ QString nativePath(const QString& componentPath, const QString& baseDirectory)
     for (const QString& component : components) {
         exact = joined(exact, component);
     }
-    if (components.isEmpty() || QFileInfo::exists(exact)) {
+    if (components.isEmpty() || taken(exact)) {
         return exact;
     }
 
@@ -75,7 +78,7 @@ QString nativePath(const QString& componentPath, const QString& baseDirectory)
     bool found = true;
     for (const QString& component : components) {
         QString name = component;
-        if (found && !QFileInfo::exists(joined(path, component))) {
+        if (found && !taken(joined(path, component))) {
             const QString match = caseInsensitiveMatch(path, component);
             found = !match.isEmpty();
             if (found) {

@@ -1,7 +1,9 @@
 #include "construction/dialog_set_save.h"
 
 #include "common/cp1253.h"
+#include "common/line_file.h"
 #include "common/module_context.h"
+#include "common/paths.h"
 #include "dialogset/dialog_set.h"
 
 #include <halvenrow/host.h>
@@ -29,15 +31,11 @@ void writeLines(FileSystemObject& files, const QString& path, const QStringList&
     writer->Close();
 }
 
-QStringList readAllLines(FileSystemObject& files, const QString& path)
+// Composed first: a letter typed as a base and an accent (as some input methods send it), or a
+// compatibility form of a Greek letter, has a form the code page holds.
+QString composed(const QString& text)
 {
-    const std::unique_ptr<TextReader> reader = files.OpenTextFileForReading(path);
-    QStringList lines;
-    while (!reader->AtEndOfStream()) {
-        lines.append(reader->ReadLine());
-    }
-    reader->Close();
-    return lines;
+    return text.normalized(QString::NormalizationForm_C);
 }
 
 void writePictures(const QString& setPath, const std::array<std::optional<QString>, 10>& pictures)
@@ -47,12 +45,18 @@ void writePictures(const QString& setPath, const std::array<std::optional<QStrin
     if (!anyPicture) {
         return;
     }
-    const std::unique_ptr<FileSystemObject> files = fileSystem();
     // A set that is not on disk is not made up from pictures alone.
-    if (!files->FileExists(setPath)) {
+    if (!fileSystem()->FileExists(setPath)) {
         return;
     }
-    writeLines(*files, setPath, withPictures(readAllLines(*files, setPath), pictures));
+    // Every line but the new ones keeps its bytes, the lines after the tenth too, whatever they
+    // hold: they are the carer's, or another program's.
+    QList<std::optional<QByteArray>> lines;
+    for (const std::optional<QString>& picture : pictures) {
+        lines.append(picture ? std::optional(cp1253::encode(composed(*picture)).bytes)
+                             : std::nullopt);
+    }
+    replaceLeadingLines(nativePath(setPath), lines);
 }
 
 } // namespace
@@ -65,7 +69,7 @@ bool namesASet(const QString& setPath)
 QString labelLine(const QString& text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return QString(text).replace(lineBreak, QStringLiteral(" "));
+    return composed(text).replace(lineBreak, QStringLiteral(" "));
 }
 
 QList<int> buttonsLosingCharacters(const std::array<QString, 10>& texts)
@@ -77,22 +81,6 @@ QList<int> buttonsLosingCharacters(const std::array<QString, 10>& texts)
         }
     }
     return buttons;
-}
-
-QStringList withPictures(QStringList setLines,
-                         const std::array<std::optional<QString>, 10>& pictures)
-{
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!pictures.at(i)) {
-            continue;
-        }
-        const auto line = static_cast<qsizetype>(i);
-        while (setLines.size() <= line) {
-            setLines.append(QString());
-        }
-        setLines[line] = *pictures.at(i);
-    }
-    return setLines;
 }
 
 void saveDialogSet(const QString& setPath, const DialogSetContent& content)

@@ -31,15 +31,11 @@ QString labelLine(const QString& text);
 // The numbers of the buttons whose label lines the code page cannot hold whole, ascending.
 QList<int> buttonsLosingCharacters(const std::array<QString, 10>& texts);
 
-// The set file's lines with the given pictures put in. A file shorter than a replaced line is
-// padded with empty lines up to it; every other line stays as it was, lines after the tenth too.
-QStringList withPictures(QStringList setLines,
-                         const std::array<std::optional<QString>, 10>& pictures);
-
-// Writes the label file, then the colour file, then, when a picture is given and the set file
-// exists, the set file; each is replaced in one step through the file-system service. Throws
-// the service's Error, which names the file and the reason, at the first file that cannot be
-// written: the files before it stay written, that file and the ones after keep their content.
+// Writes the label file, then the colour file, each replaced in one step through the file-system
+// service; then, when a picture is given and the set file exists, the set file's lines of those
+// pictures, every other byte of it kept. Texts are composed (NFC) before they are encoded. Throws
+// an Error naming the file and the reason at the first file that cannot be written: the files
+// before it stay written, that file and the ones after keep their content.
 void saveDialogSet(const QString& setPath, const DialogSetContent& content);
 
 } // namespace halvenrow

@@ -2,11 +2,11 @@
 
 #include "common/failure_notices.h"
 #include "common/module_context.h"
+#include "common/native_file.h"
 #include "scanning/scan_cycle.h"
 #include "scanning/scanning_bar.h"
 #include "shell/settings.h"
 
-#include <QDir>
 #include <QPointer>
 
 namespace halvenrow {
@@ -77,7 +77,7 @@ public:
 Scannable::Scannable(const ScannableTraits& traits)
     : m_state(std::make_unique<ScannableState>(traits))
 {
-    moduleState().BaseDirectory = QDir::currentPath();
+    moduleState().BaseDirectory = currentDirectory();
     EnsureOwnSettingsFile();
     {
         const std::unique_ptr<IdentifierService> service =

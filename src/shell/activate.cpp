@@ -2,9 +2,8 @@
 
 #include "bar/use_mode_bar.h"
 #include "common/module_context.h"
+#include "common/native_file.h"
 #include "shell/settings.h"
-
-#include <QDir>
 
 namespace halvenrow {
 
@@ -35,7 +34,7 @@ QString storedStartupChoice()
 Activate::Activate()
 {
     ModuleState& state = moduleState();
-    state.BaseDirectory = QDir::currentPath();
+    state.BaseDirectory = currentDirectory();
     EnsureOwnSettingsFile();
     const QString choice = storedStartupChoice();
     if (choice == kHorizontalBar || choice == kVerticalBar) {

@@ -30,15 +30,15 @@ QWidget* ConfigForm::createWidget()
     window->setWindowTitle(QStringLiteral("Korvane: Επιλογή Διαλόγου"));
     // Created in tab-index order.
     auto* run = makeCaptionedControl<QPushButton>(window, "CmdRun", QStringLiteral("&Εκτέλεση"),
-                                         {960, 360, 1935, 495});
+                                                  {960, 360, 1935, 495});
     auto* exit = makeCaptionedControl<QPushButton>(window, "CmdExit", QStringLiteral("&Έξοδος"),
-                                          {1680, 3120, 1215, 495});
+                                                   {1680, 3120, 1215, 495});
     m_optVer = makeCaptionedControl<QRadioButton>(window, "OptVer", QStringLiteral("&Κάθετα"),
-                                         {960, 1680, 1215, 495});
+                                                  {960, 1680, 1215, 495});
     m_optHor = makeCaptionedControl<QRadioButton>(window, "OptHor", QStringLiteral("&Οριζόντια"),
-                                         {960, 1080, 1215, 495});
+                                                  {960, 1080, 1215, 495});
     m_optNot = makeCaptionedControl<QRadioButton>(window, "OptNot", QStringLiteral("Καν&ένα"),
-                                         {960, 2280, 1215, 495});
+                                                  {960, 2280, 1215, 495});
     m_optNot->setChecked(true);
     QWidget::setTabOrder(run, exit);
     QWidget::setTabOrder(exit, m_optVer);
@@ -83,7 +83,11 @@ void ConfigForm::run()
     const std::unique_ptr<IniEditor> ini = hostComponents().create<IniEditor>(kIniComponent);
     ini->setIniFileName(basePath(kOwnSettingsFile));
     if (fileExists(basePath(kOwnSettingsFile))) {
-        ini->ProfileSaveItem(QStringLiteral("Config"), QStringLiteral("ActiveForm"), choice);
+        // A choice that cannot be stored is told, and the form closes all the same: the bar is
+        // up, as it is when there is no settings file to store the choice in.
+        runHandler(QStringLiteral("run"), [&ini, &choice] {
+            ini->ProfileSaveItem(QStringLiteral("Config"), QStringLiteral("ActiveForm"), choice);
+        });
     }
     unload();
 }

@@ -1,12 +1,11 @@
 #include "shell/file_system_object.h"
 
+#include "common/cp1253.h"
 #include "common/line_file.h"
+#include "common/native_file.h"
 #include "common/paths.h"
 
 #include <halvenrow/error.h>
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -46,48 +45,52 @@ private:
     bool m_closed = false;
 };
 
-class LoadedTextReader : public TextReader {
+// Reads each line when it is asked for, so that a file is read only as far as its lines are
+// used: ten lines of a label file of a hundred megabytes cost ten lines.
+class StreamingTextReader : public TextReader {
 public:
-    LoadedTextReader(QString nativePath, QStringList lines)
+    explicit StreamingTextReader(QString nativePath)
         : m_nativePath(std::move(nativePath))
-        , m_lines(std::move(lines))
+        , m_file(std::make_unique<ReadableFile>(m_nativePath))
+        , m_lines(*m_file, kLongestLine)
     {
     }
 
     QString ReadLine() override
     {
-        if (m_closed) {
+        if (!m_file) {
             throw Error(QStringLiteral("The file \"%1\" is closed.").arg(m_nativePath));
         }
-        if (AtEndOfStream()) {
+        const std::optional<QByteArray> line = m_lines.next();
+        if (!line) {
             throw Error(
                 QStringLiteral("Reading past the end of the file \"%1\".").arg(m_nativePath));
         }
-        return m_lines.at(m_next++);
+        return cp1253::decode(*line);
     }
 
-    bool AtEndOfStream() const override { return m_next >= m_lines.size(); }
+    bool AtEndOfStream() const override { return !m_file || m_lines.atEnd(); }
 
-    void Close() override { m_closed = true; }
+    void Close() override { m_file.reset(); }
 
 private:
     QString m_nativePath;
-    QStringList m_lines;
-    qsizetype m_next = 0;
-    bool m_closed = false;
+    std::unique_ptr<ReadableFile> m_file;
+    // Telling the end of the stream may read the file's next block.
+    mutable LineStream m_lines;
 };
 
 } // namespace
 
 bool FileSystemService::FileExists(const QString& path)
 {
-    return QFileInfo(nativePath(path)).isFile();
+    return fileKind(nativePath(path)) == FileKind::File;
 }
 
 std::unique_ptr<TextWriter> FileSystemService::CreateTextFile(const QString& path, bool overwrite)
 {
     QString native = nativePath(path);
-    if (!overwrite && QFileInfo::exists(native)) {
+    if (!overwrite && fileKind(native) != FileKind::Nothing) {
         throw Error(QStringLiteral("The file \"%1\" exists already.").arg(native));
     }
     return std::make_unique<BufferedTextWriter>(std::move(native));
@@ -95,12 +98,9 @@ std::unique_ptr<TextWriter> FileSystemService::CreateTextFile(const QString& pat
 
 QStringList FileSystemService::GetFolderFileNames(const QString& path)
 {
-    const QString native = nativePath(path);
-    if (!QFileInfo(native).isDir()) {
-        throw Error(QStringLiteral("The folder \"%1\" does not exist.").arg(native));
-    }
-    // Hidden files count as files; FIFOs, sockets and broken links are no files to read.
-    const QStringList names = QDir(native).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    // Hidden files count as files; FIFOs, sockets and broken links are no files to read. Listed
+    // by the bytes of the names: a name in Windows-1253 is a file too.
+    const QStringList names = folderFileNames(nativePath(path));
 
     std::vector<std::pair<QByteArray, QString>> keyed;
     keyed.reserve(names.size());
@@ -120,9 +120,7 @@ QStringList FileSystemService::GetFolderFileNames(const QString& path)
 
 std::unique_ptr<TextReader> FileSystemService::OpenTextFileForReading(const QString& path)
 {
-    QString native = nativePath(path);
-    QStringList lines = readTextLines(native);
-    return std::make_unique<LoadedTextReader>(std::move(native), std::move(lines));
+    return std::make_unique<StreamingTextReader>(nativePath(path));
 }
 
 } // namespace halvenrow

@@ -1,13 +1,13 @@
 #include "shell/ini_editor.h"
 
-#include "common/line_file.h"
+#include "common/file_replacement.h"
+#include "common/native_file.h"
 #include "common/paths.h"
 #include "shell/ini_file.h"
 
 #include <halvenrow/error.h>
 
 #include <QByteArray>
-#include <QFile>
 
 #include <optional>
 
@@ -15,28 +15,18 @@ namespace halvenrow {
 
 namespace {
 
-[[noreturn]] void failToRead(const QString& nativeFile, const QString& reason)
-{
-    throw Error(
-        QStringLiteral("The settings file \"%1\" could not be read: %2.").arg(nativeFile, reason));
-}
+// Far more than any settings file holds; a larger one is no settings file, and reading it whole
+// at every access would hold up the bar.
+constexpr qsizetype kLargestSettingsFile = 1024 * 1024;
 
-// Nothing when the file does not exist.
+// Nothing when nothing stands at the path. Throws for anything that is not a regular file (a
+// FIFO, a device, a folder, a link to nothing) and for a file larger than a settings file can be.
 std::optional<QByteArray> readContent(const QString& nativeFile)
 {
-    QFile file(nativeFile);
-    if (!file.exists()) {
+    if (fileKind(nativeFile) == FileKind::Nothing) {
         return std::nullopt;
     }
-    // Without the Text flag: a text-mode read would drop the CRs that a save has to keep.
-    if (!file.open(QIODevice::ReadOnly)) {
-        failToRead(nativeFile, file.errorString());
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        failToRead(nativeFile, file.errorString());
-    }
-    return content;
+    return readWholeFile(nativeFile, kLargestSettingsFile);
 }
 
 } // namespace
@@ -54,9 +44,9 @@ QString IniEditorComponent::ProfileGetItem(const QString& section, const QString
     try {
         content = readContent(file);
     } catch (const Error&) {
-        // As the platform's profile functions do: a file that cannot be read (a folder in its
-        // place) holds no keys, like a missing one, so the bars still open. A save still fails on
-        // it, so that it is never replaced unread.
+        // As the platform's profile functions do: a file that cannot be read (a folder, a FIFO
+        // or a device in its place, or a file far too large) holds no keys, like a missing one,
+        // so the bars still open. A save fails on it, so that it is never replaced unread.
         return defaultValue;
     }
     return content ? readProfileValue(*content, section, key, defaultValue) : defaultValue;
@@ -74,7 +64,7 @@ void IniEditorComponent::ProfileSaveItem(const QString& section, const QString& 
         throw Error(QStringLiteral("The settings file \"%1\" could not be written. %2")
                         .arg(file, error.message()));
     }
-    writeFileAtomically(file, updated);
+    replaceFile(file, updated);
 }
 
 QString IniEditorComponent::nativeFileName() const

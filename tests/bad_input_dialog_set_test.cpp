@@ -9,6 +9,7 @@
 #include "common/window.h"
 #include "construction/construction_bar.h"
 #include "support/bad_input_fixture.h"
+#include "support/byte_names.h"
 #include "support/construction_fixture.h"
 
 #include <gtest/gtest.h>
@@ -496,6 +497,58 @@ TEST_P(Pictures, areShownOnlyWhenTheyAreReadablePicturesAndAreNeverWritten)
     EXPECT_EQ(baseTree(), before);
     EXPECT_EQ(testing::fileTreeOf(m_outside.path()), outsideBefore);
     EXPECT_EQ(contentOf(QStringLiteral("/etc/passwd")), systemFile);
+}
+
+// --- Sets named in the code page ---------------------------------------------------------------
+
+// Copied byte for byte from a disk of the platform these files come from, as an archive without
+// name conversion keeps them: the names are Windows-1253, not UTF-8.
+class CodePageNames : public BadDialogSetTest {
+protected:
+    QByteArray inTheSetFolder(const QByteArray& name) const
+    {
+        return QFile::encodeName(nativeFile(kSetFolder)) + name;
+    }
+    void putByBytes(const QByteArray& name, const QList<QByteArray>& lines) const
+    {
+        testing::writeByBytes(inTheSetFolder(name), crlf(lines));
+    }
+};
+
+TEST_F(CodePageNames, areListedSortedAmongTheOtherSetsLoadedAndSavedByTheirOwnBytes)
+{
+    writeStartup(kHorizontalBar);
+    makeFolder(kSetFolder);
+    const QByteArray needs = "\xC1\xED\xDC\xE3\xEA\xE5\xF2.set"; // Ανάγκες.set
+    putByBytes(needs, {});
+    putByBytes(needs + ".lab", kLabels);
+    putByBytes(needs + ".col", kColourLines);
+    // In UTF-8, and after it by name: not the set that is loaded.
+    put(kSetFolder + QStringLiteral("Βοήθεια.set"), {});
+    put(kSetFolder + QStringLiteral("Βοήθεια.set.lab"), crlf({"Help 1"}));
+
+    startTheBar();
+    EXPECT_EQ(state().SetNames.at(1), QStringLiteral("Ανάγκες.set"));
+    EXPECT_EQ(state().SetNames.at(2), QStringLiteral("Βοήθεια.set"));
+    EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{QStringLiteral("Need 4")});
+    EXPECT_EQ(colours(kHorizontalBar).at(9), 10010);
+
+    ConstructionBar* construction =
+        context().windows.get<ConstructionBar>(kHorizontalConstructionBar.name);
+    ASSERT_NE(construction, nullptr);
+    construction->show();
+    prompts.answerNextEditor(EditorAnswer::okWithText(QStringLiteral("Νερό")));
+    clickButton(kHorizontalConstructionBar.name, 1);
+    prompts.answerNext(SaveAnswer::Yes);
+    pressKey(kHorizontalConstructionBar.name, Qt::Key_C, Qt::ControlModifier);
+    settle();
+
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'\n').toStdString();
+    QList<QByteArray> saved = kLabels;
+    saved[0] = cp1253::encode(QStringLiteral("Νερό")).bytes;
+    EXPECT_EQ(testing::readByBytes(inTheSetFolder(needs + ".lab")), crlf(saved));
+    EXPECT_FALSE(QFileInfo::exists(nativeFile(kSetFolder + QStringLiteral("Ανάγκες.set.lab"))))
+        << "no second label file under a UTF-8 name";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace halvenrow {
 namespace {
@@ -43,6 +44,7 @@ const QString kSaveFailed = QStringLiteral("Η αποθήκευση δεν ολ�
 
 class FailingSaveTest : public testing::BadInputTest {
 public:
+    using BadInputTest::nativeFile;
     void makeFolder(const QString& relative) const { ASSERT_TRUE(QDir(base()).mkpath(relative)); }
     void remove(const QString& relative) const { ASSERT_TRUE(QFile::remove(nativeFile(relative))); }
     void removeFolder(const QString& relative) const
@@ -110,6 +112,26 @@ const ConstructionFailureCase kConstructionFailures[] = {
     // Taken away after the load, as by a carer tidying up or a removed stick: not made again.
     {"DialogSetFolderRemoved", [](FailingSaveTest& t) { t.removeFolder(kSetFolder); }, kLabelFile,
      false},
+    // Never replaced by a save, nor followed to what it names.
+    {"FifoAtTheLabelFile",
+     [](FailingSaveTest& t) {
+         t.remove(kLabelFile);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(t.nativeFile(kLabelFile)).constData(), 0600), 0);
+     },
+     kLabelFile, false},
+    {"LinkToADeviceAtTheLabelFile",
+     [](FailingSaveTest& t) {
+         t.remove(kLabelFile);
+         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), t.nativeFile(kLabelFile)));
+     },
+     kLabelFile, false},
+    {"DanglingLinkAtTheColourFile",
+     [](FailingSaveTest& t) {
+         t.remove(kColourFile);
+         ASSERT_TRUE(
+             QFile::link(t.nativeFile(QStringLiteral("nowhere")), t.nativeFile(kColourFile)));
+     },
+     kColourFile, true},
     {"FirstWriteFails",
      [](FailingSaveTest& t) {
          t.registerFailingFiles();

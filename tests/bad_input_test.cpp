@@ -15,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -23,6 +28,7 @@ namespace halvenrow {
 namespace {
 
 using testing::FileTree;
+using testing::fileTreeOf;
 using testing::garbageBytes;
 using testing::kConfigForm;
 using testing::kHorizontalBar;
@@ -167,8 +173,11 @@ const OwnSettingsCase kOwnSettings[] = {
      kHorizontalBar,
      kLabel4,
      {}},
-    {"HalfMegabyteStartupValue", "[Config]\r\nActiveForm=" + kHalfMegabyte + "\r\n", kConfigForm,
-     {}, {}},
+    {"HalfMegabyteStartupValue",
+     "[Config]\r\nActiveForm=" + kHalfMegabyte + "\r\n",
+     kConfigForm,
+     {},
+     {}},
     // Any text but "No" shows the labels.
     {"HalfMegabyteLabelValue",
      "[Config]\r\nActiveForm=DialogHorA\r\n[Parametrs]\r\nLabel=" + kHalfMegabyte,
@@ -180,12 +189,14 @@ const OwnSettingsCase kOwnSettings[] = {
      kHorizontalBar,
      kLabel4,
      {}},
-    {"HalfMegabyteLineWithoutLineEnd", startingTheBar() + kHalfMegabyte, kHorizontalBar, kLabel4,
+    {"HalfMegabyteLineWithoutLineEnd",
+     startingTheBar() + kHalfMegabyte,
+     kHorizontalBar,
+     kLabel4,
      {}},
     // Larger than any settings file: it holds no keys, as a file that cannot be read, and is
     // never read whole at every access.
-    {"LargerThanAnySettingsFile", startingTheBar() + QByteArray(1 << 20, ';'), kConfigForm, {},
-     {}},
+    {"LargerThanAnySettingsFile", startingTheBar() + QByteArray(1 << 20, ';'), kConfigForm, {}, {}},
     {"SeveralMegabytesOfCommentsInFewLines",
      QByteArray(4 << 20, ';').replace(QByteArray(64, ';'), ";\r\n") + startingTheBar(),
      kHorizontalBar,
@@ -257,6 +268,124 @@ TEST_F(BadBaseTest, aFolderNamedLikeTheOwnSettingsFileOpensTheSelectionFormAndSt
     EXPECT_EQ(baseTree(), before);
 }
 
+// --- Something other than a file at a settings path ---------------------------------------------
+
+// What the path holds, as lstat tells it: a replaced FIFO or link would read differently.
+QString whatStandsAt(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(bytes.constData(), &info) != 0) {
+        return QStringLiteral("nothing");
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    }
+    return QStringLiteral("mode %1, %2 bytes").arg(info.st_mode, 0, 8).arg(info.st_size);
+}
+
+// A device of the test's own where the test may make one, so that a fault replaces nothing of
+// the machine's; otherwise the machine's own.
+QString deviceIn(const QString& folder, const char* name, unsigned minor, const char* machines)
+{
+    if (::geteuid() != 0) {
+        return QString::fromLatin1(machines);
+    }
+    const QString node = folder + u'/' + QLatin1String(name);
+    EXPECT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)), 0);
+    return node;
+}
+
+struct NotAFileCase {
+    const char* name;
+    // Puts it at the path; elsewhere is a folder outside the base directory.
+    std::function<void(const QString& path, const QString& elsewhere)> place;
+};
+
+const NotAFileCase kNotAFile[] = {
+    {"Fifo",
+     [](const QString& path, const QString&) {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+     }},
+    {"LinkToItself",
+     [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(path, path)); }},
+    {"DanglingLink",
+     [](const QString& path, const QString& elsewhere) {
+         ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/nowhere"), path));
+     }},
+    {"LinkToADeviceElsewhere",
+     [](const QString& path, const QString& elsewhere) {
+         ASSERT_TRUE(QFile::link(deviceIn(elsewhere, "null", 3, "/dev/null"), path));
+     }},
+    // Endless to read.
+    {"LinkToZeros",
+     [](const QString& path, const QString& elsewhere) {
+         ASSERT_TRUE(QFile::link(deviceIn(elsewhere, "zero", 5, "/dev/zero"), path));
+     }},
+};
+
+class NotAFile : public BadBaseTest, public ::testing::WithParamInterface<NotAFileCase> {
+protected:
+    // Places the row's thing at the base directory's file and notes what stands where.
+    void place(const QString& relative)
+    {
+        m_path = nativeFile(relative);
+        GetParam().place(m_path, m_elsewhere.path());
+        m_before = whatStandsAt(m_path);
+        m_elsewhereBefore = fileTreeOf(m_elsewhere.path());
+    }
+    void expectItStandsAsItWas() const
+    {
+        EXPECT_EQ(whatStandsAt(m_path), m_before);
+        EXPECT_EQ(fileTreeOf(m_elsewhere.path()), m_elsewhereBefore) << "nothing made elsewhere";
+        EXPECT_FALSE(QFileInfo::exists(m_elsewhere.filePath(QStringLiteral("nowhere"))));
+        for (const char* device : {"null", "zero"}) {
+            const QString node = m_elsewhere.filePath(QLatin1String(device));
+            struct stat info {};
+            if (::lstat(QFile::encodeName(node).constData(), &info) == 0) {
+                EXPECT_TRUE(S_ISCHR(info.st_mode)) << device << " is still a device";
+            }
+        }
+    }
+
+    QTemporaryDir m_elsewhere;
+    QString m_path;
+    QString m_before;
+    FileTree m_elsewhereBefore;
+};
+
+INSTANTIATE_TEST_SUITE_P(BadInput, NotAFile, ::testing::ValuesIn(kNotAFile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file is not there to be read or written: the selection form opens, its Run starts the bar,
+// and nothing replaces what stands at the path or what it links to.
+TEST_P(NotAFile, atTheOwnSettingsFileTheSelectionFormOpensAndStartsTheBar)
+{
+    place(QStringLiteral("Halven.ini"));
+    EXPECT_EQ(startActivate(), std::nullopt);
+    EXPECT_EQ(visibleWindows(), QStringList{kConfigForm});
+    clickControl(kConfigForm, QStringLiteral("OptHor"));
+    clickControl(kConfigForm, QStringLiteral("CmdRun"));
+    settle();
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+    EXPECT_TRUE(notices().openKinds().isEmpty()) << notices().openKinds().join(u' ').toStdString();
+    expectItStandsAsItWas();
+}
+
+// Read as holding no settings, at once: a FIFO never keeps the bar waiting for a writer.
+TEST_P(NotAFile, atTheHostsSettingsFileTheResizeWindowReturnsToTheUseModeBar)
+{
+    writeStartup(kHorizontalBar);
+    place(QStringLiteral("Settings.ini"));
+    ASSERT_EQ(startActivate(), std::nullopt);
+    configure(QStringLiteral("Resize"));
+    EXPECT_EQ(resizeBar(QStringLiteral("DialogHorR"))->DirectedScanning, 0);
+    close(QStringLiteral("DialogHorR"));
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+    EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{kLabel4});
+    expectItStandsAsItWas();
+}
+
 // --- The host's settings file ------------------------------------------------------------------
 
 struct HostSettingsCase {
@@ -293,8 +422,8 @@ const HostSettingsCase kHostSettings[] = {
     // A mode outside the table lays out nothing and the resize window keeps its design places.
     {"NegativeMode", hostSettings("0", "-1"), -1, kHorizontalBar},
     {"GarbageAroundTheKeys",
-     garbageBytes(256 << 10, 11) + "\r\n" + hostSettings("1", "1") + garbageBytes(256 << 10, 13),
-     1, kHorizontalScanningBar},
+     garbageBytes(256 << 10, 11) + "\r\n" + hostSettings("1", "1") + garbageBytes(256 << 10, 13), 1,
+     kHorizontalScanningBar},
     // Larger than any settings file: it holds no keys, as a file that cannot be read.
     {"LargerThanAnySettingsFile", hostSettings("1", "1") + garbageBytes(1 << 20, 17), 0,
      kHorizontalBar},

@@ -630,6 +630,66 @@ TEST_F(ConstructionBarTest, aDroppedPictureIsShownAndWrittenIntoItsSetFileLineOn
         << "the bar shows the dropped picture";
 }
 
+// Bytes the carer never touched are the carer's, or another program's: a save writes them back
+// as they were, undefined bytes, lone line feeds and all.
+TEST_F(ConstructionBarTest, aSaveWritesBackTheBytesOfEveryLineThatDidNotChange)
+{
+    QByteArray set;
+    for (int k = 1; k <= 10; ++k) {
+        set += k == 5 ? QByteArray("h\xAA\xD2lp.svg\r\n")
+                      : "\\Glossaria\\" + QByteArray::number(k) + ".png\r\n";
+    }
+    set += "extra line \xAA kept\xD2\nand one more\r\n";
+    writeFile(kSetFile, set);
+    QByteArray labels;
+    for (int k = 1; k <= 10; ++k) {
+        labels += k == 3 ? QByteArray("\xCD\xE5\xF1\xFC \x98\xFF\r\n")
+                         : cp1253::encode(QStringLiteral("Ανάγκη %1").arg(k)).bytes + "\r\n";
+    }
+    writeFile(kLabelFile, labels);
+    pictureWindow(kVertical.pictureWindow, QStringLiteral("\\Glossaria\\nero.png"));
+    open(kVertical);
+    dropOn(kVertical.bar, 1);
+    edit(kVertical, 7, EditorAnswer::okWithText(QStringLiteral("Νερό")));
+
+    endConstruction(kVertical.bar, SaveAnswer::Yes);
+
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "nothing is lost, so nothing is told";
+    QByteArray expectedSet = set;
+    expectedSet.replace("\\Glossaria\\1.png", "\\Glossaria\\nero.png");
+    EXPECT_EQ(setFile(), expectedSet);
+    QByteArray expectedLabels = labels;
+    expectedLabels.replace(cp1253::encode(QStringLiteral("Ανάγκη 7")).bytes,
+                           cp1253::encode(QStringLiteral("Νερό")).bytes);
+    EXPECT_EQ(labelFile(), expectedLabels);
+}
+
+// Typed as a letter and its accent, as some input methods send them, or in a form the code page
+// lacks but whose composed form it has: written composed, with no warning.
+TEST_F(ConstructionBarTest, textsAreComposedBeforeTheyAreSavedSoOnlyWhatCannotBeHeldIsWarnedOf)
+{
+    open(kHorizontal);
+    const struct {
+        int button;
+        QString typed;
+        QString saved;
+    } rows[] = {
+        {1, QStringLiteral("Νερο\u0301"), QStringLiteral("Νερό")},
+        {2, QStringLiteral("Τι\u037E"), QStringLiteral("Τι;")},
+        {3, QStringLiteral("α\u0387β"), QStringLiteral("α·β")},
+        {4, QStringLiteral("\u1F71"), QStringLiteral("ά")},
+        {5, QStringLiteral("\u1FBB"), QStringLiteral("Ά")},
+    };
+    QStringList expected = oldTexts;
+    for (const auto& row : rows) {
+        edit(kHorizontal, row.button, EditorAnswer::okWithText(row.typed));
+        expected[row.button - 1] = row.saved;
+    }
+    endConstruction(kHorizontal.bar, SaveAnswer::Yes);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'\n').toStdString();
+    EXPECT_EQ(labelFile(), crlf(expected));
+}
+
 TEST_F(ConstructionBarTest, aShortSetFileIsPaddedUpToTheDroppedLine)
 {
     writeLines(kSetFile,

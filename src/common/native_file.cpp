@@ -20,6 +20,7 @@ namespace halvenrow {
 namespace {
 
 constexpr qsizetype kBlockBytes = 64 * 1024;
+constexpr qint64 kMostBytesScannedForLines = 16 * 1024 * 1024;
 
 [[noreturn]] void failToRead(const QString& nativePath, const QString& reason)
 {
@@ -271,12 +272,12 @@ bool LineStream::bufferHasMore()
 
 bool LineStream::atEnd()
 {
-    return !bufferHasMore();
+    return m_scanned > kMostBytesScannedForLines || !bufferHasMore();
 }
 
 std::optional<QByteArray> LineStream::next()
 {
-    if (!bufferHasMore()) {
+    if (atEnd()) {
         return std::nullopt;
     }
     // One byte beyond the longest line is kept, so that a CR before the line end is known to be
@@ -290,11 +291,16 @@ std::optional<QByteArray> LineStream::next()
         const qsizetype kept = std::min(room, end - m_position);
         overflowed = overflowed || kept < end - m_position;
         line.append(QByteArrayView(m_buffer).sliced(m_position, kept));
-        m_position = lineFeed < 0 ? end : lineFeed + 1;
+        const qsizetype next = lineFeed < 0 ? end : lineFeed + 1;
+        m_scanned += next - m_position;
+        m_position = next;
         if (lineFeed >= 0) {
             if (!overflowed && line.endsWith('\r')) {
                 line.chop(1);
             }
+            break;
+        }
+        if (m_scanned > kMostBytesScannedForLines) {
             break;
         }
     }

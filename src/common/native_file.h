@@ -75,7 +75,9 @@ QByteArray readWholeFile(const QString& nativePath, qsizetype limit);
 
 // The lines of a file from its start, read only as far as they are asked for. A line ends at
 // CR LF or a lone LF; a CR not followed by LF belongs to its line. A line longer than the longest
-// kept is cut there, and the rest of it is passed over without being kept.
+// kept is cut there, and the rest of it is passed over without being kept. Lines end where more
+// than 16 MiB were read for them: a file of one endless line (a sparse file of a terabyte) is not
+// read to its end.
 class LineStream {
 public:
     using Sink = std::function<void(QByteArrayView)>;
@@ -99,6 +101,7 @@ private:
     qsizetype m_longestLine;
     QByteArray m_buffer;
     qsizetype m_position = 0;
+    qint64 m_scanned = 0;
     bool m_endOfFile = false;
 };
 

@@ -1,6 +1,7 @@
 #include "support/module_fixture.h"
 
 #include "common/cp1253.h"
+#include "support/byte_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ ModuleTest::~ModuleTest()
 {
     m_module.reset();
     QDir::setCurrent(m_previousDirectory);
+    // QTemporaryDir passes over names that are not UTF-8, FIFOs and devices.
+    removeEverythingBelow(m_base.path());
 }
 
 QString ModuleTest::nativeFile(const QString& relative) const

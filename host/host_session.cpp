@@ -9,6 +9,7 @@
 #include "virtual_keyboard.h"
 
 #include <halvenrow/component.h>
+#include <halvenrow/error.h>
 #include <halvenrow/scannable.h>
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ HostSession::HostSession(const SessionOptions& options)
     const bool scanning =
         std::any_of(options.classes.begin(), options.classes.end(),
                     [](const QString& name) { return name.startsWith(kScannablePrefix); });
-    writeSupportsScanning(scanning);
+    status.append(writeSupportsScanning(scanning));
     if (scanning) {
         status.append(QStringLiteral("Switch: Space or Enter, or a click in this window. Directed "
                                      "scanning: the arrow keys move."));
@@ -123,16 +124,25 @@ QString HostSession::startSpeech(const SessionOptions& options)
     return message;
 }
 
-void HostSession::writeSupportsScanning(bool scanning)
+QString HostSession::writeSupportsScanning(bool scanning)
 {
     const std::unique_ptr<IniEditor> ini =
         m_module->hostComponents().create<IniEditor>(kIniComponent);
     ini->setIniFileName(QDir::currentPath() + kSettingsFile);
     const QString section = QStringLiteral("General");
     const QString key = QStringLiteral("SupportsScanning");
-    if (ini->ProfileGetItem(section, key, QString()).isEmpty()) {
-        ini->ProfileSaveItem(section, key, scanning ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!ini->ProfileGetItem(section, key, QString()).isEmpty()) {
+        return {};
     }
+    try {
+        ini->ProfileSaveItem(section, key, scanning ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const Error& error) {
+        // A base on a read-only medium still gives the person a bar; the carer is told once.
+        const QString message = QStringLiteral("Settings cannot be stored: %1").arg(error.message());
+        std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(message));
+        return message;
+    }
+    return {};
 }
 
 void HostSession::communicate(const QString& text, const QString& sender)

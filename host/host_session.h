@@ -57,7 +57,9 @@ public:
 private:
     // What keeps the host from speaking, or nothing.
     QString startSpeech(const SessionOptions& options);
-    void writeSupportsScanning(bool scanning);
+    // The host's mode of use for the component to read; a message for the window when it cannot
+    // be stored.
+    QString writeSupportsScanning(bool scanning);
     void communicate(const QString& text, const QString& sender);
     void runCommand(const QString& text);
     // The scannable component the scanner calls of a script go to, and its identifier.

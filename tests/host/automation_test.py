@@ -16,8 +16,18 @@ PUBLISHER = "{187BEF5A-1E7B-4F82-9952-55B48E45D23A}"
 TIMEOUT_S = 60
 
 
+def read_only(command, base):
+    """The command in a mount namespace of its own where the base directory is read-only (a user
+    namespace too when the test is not root: root writes through any file's permissions)."""
+    namespace = ["unshare", "--mount", "--propagation", "private"]
+    if os.geteuid() != 0:
+        namespace.insert(1, "--map-root-user")
+    mount = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"'
+    return namespace + ["sh", "-c", mount, "sh", base] + command
+
+
 def run_host(host, sample, work, script, mode="direct", stdin=None, directed=False,
-             scan_interval=None):
+             scan_interval=None, read_only_base=False):
     """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
     base = os.path.join(tempfile.mkdtemp(prefix="run-", dir=work), "base")
     shutil.copytree(sample, base)
@@ -41,8 +51,11 @@ def run_host(host, sample, work, script, mode="direct", stdin=None, directed=Fal
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    command = [host, "--base", base, "--no-speech", "--mode", mode, "--script", source]
+    if read_only_base:
+        command = read_only(command, base)
     done = subprocess.run(
-        [host, "--base", base, "--no-speech", "--mode", mode, "--script", source],
+        command,
         input=(script if stdin is not None else "").encode("utf-8"),
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=TIMEOUT_S)
     objects = []
@@ -211,11 +224,23 @@ def directed_scan_selection(host, sample, work):
     expect_equal(status, 0, "the exit status")
 
 
+def a_read_only_base_still_gives_a_bar(host, sample, work):
+    # The host's first write, its mode of use (the sample has none), cannot be stored: the host
+    # says so and runs.
+    status, lines, stderr = run_host(host, sample, work, "click DialogHorA itButton4\n",
+                                     read_only_base=True)
+    expect_equal(lines, [{"event": "Communicate", "sender": PUBLISHER, "text": "Πονάω"}],
+                 "the bar on a read-only base\n" + stderr)
+    expect_equal(stderr.count("Settings cannot be stored"), 1, "told once\n" + stderr)
+    expect_equal(status, 0, "the exit status")
+
+
 def main():
     host, sample = sys.argv[1], sys.argv[2]
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
              scanning_events_flow_during_a_wait, construction_round_with_answers,
-             automatic_scan_cycle_to_a_selection, directed_scan_selection]
+             automatic_scan_cycle_to_a_selection, directed_scan_selection,
+             a_read_only_base_still_gives_a_bar]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

@@ -242,6 +242,16 @@ protected:
                                            QString::fromLatin1(test->name()));
     }
 
+    QStringList openNotices()
+    {
+        FailureNotices& notices = context().notices();
+        QStringList told;
+        for (const QString& kind : notices.openKinds()) {
+            told << notices.messageOf(kind);
+        }
+        return told;
+    }
+
     // What the carer was told names the file and the disk's reason.
     static void expectToldOf(const QStringList& told, const QString& fileName)
     {
@@ -319,11 +329,7 @@ TEST_F(FullDiskChild, theResizeWindowsRectangleKeepsTheSettingsFileAndBringsTheB
 
     close(QStringLiteral("DialogHorR"));
 
-    FailureNotices& notices = context().notices();
-    QStringList told;
-    for (const QString& kind : notices.openKinds()) {
-        told << notices.messageOf(kind);
-    }
+    const QStringList told = openNotices();
     expectToldOf(told, QStringLiteral("Halven.ini"));
     EXPECT_EQ(baseTree(), before);
     EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
@@ -342,11 +348,7 @@ TEST_F(FullDiskChild, theSelectionFormsChoiceKeepsTheSettingsFileAndTheFormClose
     clickControl(testing::kConfigForm, QStringLiteral("CmdRun"));
     settle();
 
-    FailureNotices& notices = context().notices();
-    QStringList told;
-    for (const QString& kind : notices.openKinds()) {
-        told << notices.messageOf(kind);
-    }
+    const QStringList told = openNotices();
     // The choice, and the form's rectangle as it closes.
     expectToldOf(told, QStringLiteral("Halven.ini"));
     EXPECT_EQ(baseTree(), before);

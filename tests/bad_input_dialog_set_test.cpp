@@ -195,6 +195,14 @@ const DialogSetCase kDialogSets[] = {
          t.put(kColourFile, crlf(kColourLines));
      },
      {}, {}},
+    // Without a set the set path names the folder: the files named only ".lab" and ".col" are
+    // no set's files.
+    {"FilesNamedOnlyByTheExtensions",
+     [](const BadDialogSetTest& t) {
+         t.put(kSetFolder + QStringLiteral(".lab"), crlf(kLabels));
+         t.put(kSetFolder + QStringLiteral(".col"), crlf(kColourLines));
+     },
+     {}, {}},
     // A folder or a FIFO named like a set is listed as no file, and never opened.
     {"ASetThatIsAFolder",
      [](const BadDialogSetTest& t) {

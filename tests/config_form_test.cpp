@@ -99,6 +99,42 @@ TEST_F(ConfigFormTest, showsItsControlsInTabOrderWithNothingChosen)
     EXPECT_EQ(tabOrder, names);
 }
 
+// The options are one tab stop, entered at the chosen one; the arrow keys move within them.
+TEST_F(ConfigFormTest, tabEntersTheOptionsAtTheChosenOneAndLeavesThemAsOneStop)
+{
+    // Nothing clicked: the form opens with "Καν&ένα" chosen.
+    const struct {
+        const char* chosen;
+        bool clicked;
+        bool backwards;
+    } rows[] = {{"OptNot", false, false},
+                {"OptNot", false, true},
+                {"OptHor", true, false},
+                {"OptVer", true, false},
+                {"OptHor", true, true}};
+    for (const auto& row : rows) {
+        openForm();
+        QWidget* form = loaded(kConfigForm).widget();
+        activate(form);
+        if (row.clicked) {
+            clickControl(kConfigForm, QLatin1String(row.chosen));
+        }
+        control(row.backwards ? QStringLiteral("CmdRun") : QStringLiteral("CmdExit"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        row.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(row.chosen))
+            << row.chosen << (row.backwards ? " backwards" : "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        row.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(),
+                  row.backwards ? QStringLiteral("CmdExit") : QStringLiteral("CmdRun"))
+            << "one stop for the three options";
+        loaded(kConfigForm).unload();
+        settle();
+    }
+}
+
 TEST_F(ConfigFormTest, theOptionsFormOneGroup)
 {
     openForm();

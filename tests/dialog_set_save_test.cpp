@@ -33,14 +33,6 @@ std::array<QString, 10> tenTexts(const QStringList& texts)
     return result;
 }
 
-TEST(DialogSetSave, aSetPathWithoutASetNameNamesNoSet)
-{
-    EXPECT_TRUE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\Urgent.set")));
-    EXPECT_TRUE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\ .set")));
-    EXPECT_FALSE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\")));
-    EXPECT_FALSE(namesASet(QString()));
-}
-
 struct LineCase {
     const char* name;
     QString text;

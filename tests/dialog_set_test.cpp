@@ -293,6 +293,14 @@ const ColourCase kColourCases[] = {
     {"12 34", std::nullopt},
 };
 
+TEST(DialogSetFiles, aSetPathWithoutASetNameNamesNoSet)
+{
+    EXPECT_TRUE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\Urgent.set")));
+    EXPECT_TRUE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\ .set")));
+    EXPECT_FALSE(namesASet(QStringLiteral("/base\\Dialog Sets\\Halven\\")));
+    EXPECT_FALSE(namesASet(QString()));
+}
+
 TEST(DialogSetFiles, colourLinesAreSigned32BitDecimalIntegers)
 {
     for (const ColourCase& c : kColourCases) {

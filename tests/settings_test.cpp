@@ -355,9 +355,14 @@ TEST(TwipsText, everyFloatComesBackExactly)
         const QString text = twipsText(twips);
         EXPECT_EQ(parseTwips(text), twips) << text.toStdString();
     }
-    EXPECT_EQ(twipsText(9180), QStringLiteral("9180"));
-    EXPECT_EQ(twipsText(976.5F), QStringLiteral("976.5"));
-    EXPECT_EQ(twipsText(-30.75F), QStringLiteral("-30.75"));
+    // Decimal text as a person writes it, at any size.
+    const std::pair<float, const char*> plain[] = {
+        {9180, "9180"},     {976.5F, "976.5"},        {-30.75F, "-30.75"},   {100000, "100000"},
+        {300000, "300000"}, {1.0e10F, "10000000000"}, {-1.0e-5F, "-0.00001"}};
+    for (const auto& [twips, text] : plain) {
+        EXPECT_EQ(twipsText(twips), QLatin1String(text)) << text;
+    }
+    EXPECT_FALSE(twipsText(3.4e38F).contains(u'e'));
 }
 
 // --- "SupportsScanning" ------------------------------------------------------------------------

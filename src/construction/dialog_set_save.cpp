@@ -61,11 +61,6 @@ void writePictures(const QString& setPath, const std::array<std::optional<QStrin
 
 } // namespace
 
-bool namesASet(const QString& setPath)
-{
-    return !setPath.isEmpty() && !setPath.endsWith(QLatin1Char('\\'));
-}
-
 QString labelLine(const QString& text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));

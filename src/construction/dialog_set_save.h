@@ -21,9 +21,6 @@ struct DialogSetContent {
     std::array<std::optional<QString>, 10> pictures;
 };
 
-// Whether a set path names a set file: without a set name at load it names the folder itself.
-bool namesASet(const QString& setPath);
-
 // A button's text as one label line: each line break (CR LF, LF or CR) becomes one space, so
 // the following buttons keep their lines.
 QString labelLine(const QString& text);

@@ -99,7 +99,8 @@ QStringList setFileNames(const QStringList& folderListing)
 {
     QStringList names;
     for (const QString& name : folderListing) {
-        if (names.size() < kLinesPerFile && name.endsWith(QLatin1String(".set"), Qt::CaseSensitive)) {
+        if (names.size() < kLinesPerFile &&
+            name.endsWith(QLatin1String(".set"), Qt::CaseSensitive)) {
             names.append(name);
         }
     }
@@ -153,9 +154,19 @@ QString colourLine(int32_t colour)
     return QString::number(colour);
 }
 
+bool namesASet(const QString& setPath)
+{
+    return !setPath.isEmpty() && !setPath.endsWith(QLatin1Char('\\'));
+}
+
 QString openDialogSet(DialogSetVariant variant, const BarButtons& buttons)
 {
     const QString setPath = chooseDialogSet();
+    // Without a set name the path names the folder: no file of a set is there to find, though
+    // files named ".lab" or ".col" may be.
+    if (!namesASet(setPath)) {
+        return setPath;
+    }
     switch (variant) {
     case DialogSetVariant::UseMode:
         loadPictures(setPath, buttons);

@@ -22,6 +22,9 @@ inline const QString kDialogSetFolder = QStringLiteral("\\Dialog Sets\\Halven");
 // path in the component's form: the folder, a backslash and SetNames[1] without its blanks.
 QString chooseDialogSet();
 
+// Whether a set path names a set file: without a set name at load it names the folder itself.
+bool namesASet(const QString& setPath);
+
 // The label and colour files of a set path.
 QString labelFilePath(const QString& setPath);
 QString colourFilePath(const QString& setPath);

@@ -40,6 +40,11 @@ QWidget* ConfigForm::createWidget()
     m_optNot = makeCaptionedControl<QRadioButton>(window, "OptNot", QStringLiteral("Καν&ένα"),
                                                   {960, 2280, 1215, 495});
     m_optNot->setChecked(true);
+    // The options are one tab stop, the chosen one. Qt keeps it so once an option has had the
+    // focus; until then Tab would stop at the first option created.
+    for (QRadioButton* other : {m_optVer, m_optHor}) {
+        other->setFocusPolicy(Qt::FocusPolicy(other->focusPolicy() & ~Qt::TabFocus));
+    }
     QWidget::setTabOrder(run, exit);
     QWidget::setTabOrder(exit, m_optVer);
     QWidget::setTabOrder(m_optVer, m_optHor);

@@ -63,8 +63,9 @@ QString basePath(const QString& relative)
 
 bool fileExists(const QString& componentPath)
 {
-    return hostComponents().create<FileSystemObject>(kFileSystemComponent)->FileExists(
-        componentPath);
+    return hostComponents()
+        .create<FileSystemObject>(kFileSystemComponent)
+        ->FileExists(componentPath);
 }
 
 bool EnsureOwnSettingsFile()
@@ -118,8 +119,7 @@ void LoadWindowGeometry(Window& window, const QString& section)
 
 void SaveWindowGeometry(Window& window, const QString& section)
 {
-    const std::array<float, 4> values{window.Height(), window.Left(), window.Top(),
-                                      window.Width()};
+    const std::array<float, 4> values{window.Height(), window.Left(), window.Top(), window.Width()};
     if (!fileExists(basePath(kOwnSettingsFile))) {
         return;
     }
@@ -169,10 +169,9 @@ void readDirectedScanning(int16_t& directedScanning)
     if (!fileExists(basePath(kHostSettingsFile))) {
         return;
     }
-    const QString text =
-        openIni(kHostSettingsFile)
-            ->ProfileGetItem(QStringLiteral("Scanner"), QStringLiteral("DirectedScanning"),
-                             QString());
+    const QString text = openIni(kHostSettingsFile)
+                             ->ProfileGetItem(QStringLiteral("Scanner"),
+                                              QStringLiteral("DirectedScanning"), QString());
     if (const std::optional<int16_t> value = parseInt16(text)) {
         directedScanning = *value;
     }
@@ -191,9 +190,9 @@ LabelSetting labelSettingFor(const QString& value)
 
 LabelSetting readLabelSetting()
 {
-    return labelSettingFor(openIni(kOwnSettingsFile)
-                               ->ProfileGetItem(QStringLiteral("Parametrs"),
-                                                QStringLiteral("Label"), QString()));
+    return labelSettingFor(
+        openIni(kOwnSettingsFile)
+            ->ProfileGetItem(QStringLiteral("Parametrs"), QStringLiteral("Label"), QString()));
 }
 
 std::optional<float> parseTwips(const QString& text)
@@ -207,8 +206,11 @@ std::optional<float> parseTwips(const QString& text)
 
 QString twipsText(float twips)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), twips);
+    // Plain decimal text always, never "1e+05": the shortest that reads back as the same float.
+    // The largest float has 39 digits.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), twips,
+                                      std::chars_format::fixed);
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 

@@ -1,8 +1,8 @@
 #include "lexicon_file.h"
 
-#include "column_check.h"
 #include "library_output.h"
 #include "page_file.h"
+#include "row_layout.h"
 #include "table_pages.h"
 
 #include <QByteArray>
@@ -100,29 +100,6 @@ public:
         , m_columns(std::move(columns))
         , m_table(std::move(table))
     {
-    }
-
-    // Throws Fault unless every value asked for lies within the row libmdb has just fetched:
-    // libmdb takes a value's place from offsets in the row and checks only its end.
-    void checkPlaces(const MdbTableDef& table) const
-    {
-        int rowStart = 0;
-        size_t rowSize = 0;
-        if (table.cur_row == 0 ||
-            mdb_find_row(m_mdb, static_cast<int>(table.cur_row - 1), &rowStart, &rowSize) != 0) {
-            fail(QStringLiteral("is damaged: a row of %1 cannot be found again").arg(m_table));
-        }
-        rowStart &= kOffsetMask;
-        for (const MdbColumn* value : m_columns) {
-            if (value->cur_value_len != 0 &&
-                (value->cur_value_len < 0 || value->cur_value_start < rowStart ||
-                 value->cur_value_start + qsizetype{value->cur_value_len} >
-                     rowStart + static_cast<qsizetype>(rowSize))) {
-                fail(QStringLiteral("is damaged: a value of the column \"%1\" of %2 lies outside "
-                                    "its row")
-                         .arg(QString::fromUtf8(value->name), m_table));
-            }
-        }
     }
 
     QString text(std::size_t column) const
@@ -224,15 +201,7 @@ public:
         }
         checkColumns(*definition, counts, table);
         const Row row(m_mdb.get(), std::move(found), table);
-        mdb_rewind_table(definition.get());
-        uint64_t rows = 0;
-        while (mdb_fetch_row(definition.get())) {
-            ++rows;
-            row.checkPlaces(*definition);
-            onRow(row);
-        }
-        heardNothingOf(table);
-        checkRowCount(rows, counts, table);
+        fetchRows(*definition, counts, table, [&row, &onRow] { onRow(row); });
     }
 
 private:
@@ -248,13 +217,32 @@ private:
         const TableDefinition definition =
             readDefinition(entry, QStringLiteral("is damaged: its table catalog cannot be read"));
         checkColumns(*definition, counts, kCatalog);
-        mdb_rewind_table(definition.get());
+        fetchRows(*definition, counts, kCatalog, [] {});
+    }
+
+    // Fetches every row of the table, checks how each lies and calls onRow while it is the
+    // current one; then checks that libmdb said nothing and that the rows were as many as the
+    // definition counts.
+    void fetchRows(MdbTableDef& definition, const TableCounts& counts, const QString& table,
+                   const std::function<void()>& onRow)
+    {
+        mdb_rewind_table(&definition);
         uint64_t rows = 0;
-        while (mdb_fetch_row(definition.get())) {
+        while (mdb_fetch_row(&definition)) {
             ++rows;
+            int rowStart = 0;
+            size_t rowSize = 0;
+            if (definition.cur_row == 0 ||
+                mdb_find_row(m_mdb.get(), static_cast<int>(definition.cur_row - 1), &rowStart,
+                             &rowSize) != 0) {
+                fail(QStringLiteral("is damaged: a row of %1 cannot be found again").arg(table));
+            }
+            checkRowLayout(definition, counts, m_mdb->pg_buf, rowStart & kOffsetMask, rowSize,
+                           table);
+            onRow();
         }
-        heardNothingOf(kCatalog);
-        checkRowCount(rows, counts, kCatalog);
+        heardNothingOf(table);
+        checkRowCount(rows, counts, table);
     }
 
     TableDefinition readDefinition(MdbCatalogEntry& entry, const QString& failure)

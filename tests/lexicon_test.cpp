@@ -852,8 +852,19 @@ const DamageCase kDamage[] = {
          });
      },
      Reader::Concepts,
-     "is damaged: a value of the column \"PicVidFile\" of its table \"PicVid\" lies outside "
-     "its row."},
+     "is damaged: a row of its table \"PicVid\" on page 41 is laid out inconsistently."},
+    {"visLangRepRowStartOneByteLater",
+     [] {
+         return patched([](QByteArray& b) {
+             // Its list of rows still adds up, but the second row's first byte goes to the
+             // third.
+             const qsizetype entry = 37 * kJetPageSize + 16;
+             b[entry] = static_cast<char>(b[entry] + 1);
+             return true;
+         });
+     },
+     Reader::Concepts,
+     "is damaged: a row of its table \"VisLangRep\" on page 37 is laid out inconsistently."},
     {"langIdPlacedOverIlid",
      [] {
          return patched(

@@ -1,4 +1,4 @@
-#include "column_check.h"
+#include "row_layout.h"
 
 #include "fault.h"
 
@@ -8,6 +8,10 @@
 
 namespace halvenrow::reader {
 namespace {
+
+// A Jet 4 row begins with the number of its columns, and the end of its variable data, the
+// offsets of its variable columns and their number are kept in as many bytes each.
+constexpr qsizetype kColumnCountSize = 2;
 
 bool isKnownKind(int columnType)
 {
@@ -43,6 +47,25 @@ struct FixedPlace {
     int offset;
     int size;
 };
+
+qsizetype int16At(const unsigned char* bytes, qsizetype at)
+{
+    return bytes[at] | (bytes[at + 1] << 8);
+}
+
+// Where the fixed part of a row holding every column ends, after the column count.
+qsizetype fixedEnd(const MdbTableDef& definition)
+{
+    int end = 0;
+    for (guint k = 0; k < definition.columns->len; ++k) {
+        const auto& column =
+            *static_cast<const MdbColumn*>(g_ptr_array_index(definition.columns, k));
+        if (column.is_fixed && column.col_type != MDB_BOOL) {
+            end = std::max(end, column.fixed_offset + column.col_size);
+        }
+    }
+    return kColumnCountSize + end;
+}
 
 } // namespace
 
@@ -109,6 +132,57 @@ void checkColumns(const MdbTableDef& definition, const TableCounts& counts, cons
                      .arg(table));
         }
         end = place.offset + place.size;
+    }
+}
+
+void checkRowLayout(const MdbTableDef& definition, const TableCounts& counts,
+                    const unsigned char* page, int rowStart, size_t rowSize, const QString& table)
+{
+    const unsigned char* row = page + rowStart;
+    const auto size = static_cast<qsizetype>(rowSize);
+    const auto fault = [&] {
+        fail(QStringLiteral("is damaged: a row of %1 on page %2 is laid out inconsistently")
+                 .arg(table)
+                 .arg(definition.cur_phys_pg));
+    };
+    if (size < kColumnCountSize) {
+        fault();
+    }
+    const qsizetype columns = int16At(row, 0);
+    const qsizetype nullMask = (columns + 7) / 8;
+    if (columns > counts.maxColumns || kColumnCountSize + nullMask > size) {
+        fault();
+    }
+    // Where the fixed part of this row ends: at its variable data, or at its null mask.
+    qsizetype fixedPartEnd = size - nullMask;
+    if (definition.num_var_cols > 0) {
+        const qsizetype countAt = size - nullMask - kColumnCountSize;
+        if (countAt < kColumnCountSize) {
+            fault();
+        }
+        const qsizetype variables = int16At(row, countAt);
+        // The offsets are kept last to first below the count, and the end of the data below
+        // them points at itself.
+        const qsizetype endAt = countAt - 2 * (variables + 1);
+        if (variables > definition.num_var_cols || endAt < kColumnCountSize ||
+            int16At(row, endAt) != endAt) {
+            fault();
+        }
+        qsizetype next = endAt;
+        for (qsizetype k = variables - 1; k >= 0; --k) {
+            const qsizetype offset = int16At(row, countAt - 2 * (k + 1));
+            if (offset > next) {
+                fault();
+            }
+            next = offset;
+        }
+        fixedPartEnd = next;
+    }
+    const bool holdsEveryColumn =
+        columns == definition.num_cols && counts.maxColumns == definition.num_cols;
+    if (fixedPartEnd < kColumnCountSize ||
+        (holdsEveryColumn && fixedPartEnd != fixedEnd(definition))) {
+        fault();
     }
 }
 

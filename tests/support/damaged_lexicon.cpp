@@ -54,9 +54,14 @@ QByteArray flippedAtRandom()
 
 } // namespace
 
+QString lexiconFixturePath(const char* name)
+{
+    return QStringLiteral(HALVENROW_TEST_DATA "/lexicon/%1/DBUL.MDB").arg(QLatin1String(name));
+}
+
 QByteArray lexiconFixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVENROW_TEST_DATA "/lexicon/%1/DBUL.MDB").arg(QLatin1String(name)));
+    QFile file(lexiconFixturePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

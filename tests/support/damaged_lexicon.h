@@ -20,7 +20,8 @@ constexpr int kJetPageSize = 4096;
 constexpr int kDefinitionRowCountAt = 16;
 constexpr int kDefinitionUsageMapAt = 55;
 
-// The bytes of tests/data/lexicon/<name>/DBUL.MDB.
+// tests/data/lexicon/<name>/DBUL.MDB, and its bytes.
+QString lexiconFixturePath(const char* name);
 QByteArray lexiconFixture(const char* name);
 
 uint16_t jetInt16(const QByteArray& bytes, qsizetype at);

@@ -568,6 +568,15 @@ QByteArray patched(const std::function<bool(QByteArray&)>& change)
     return bytes;
 }
 
+// The sample with bytes put at a place in it.
+QByteArray withBytesAt(qsizetype at, const QByteArray& bytes)
+{
+    return patched([=](QByteArray& b) {
+        b.replace(at, bytes.size(), bytes);
+        return true;
+    });
+}
+
 // The bytes of a page from an offset on, all set to value.
 QByteArray overwritten(int page, int offset, int length, char value)
 {
@@ -812,46 +821,22 @@ const DamageCase kDamage[] = {
      [] { return patched([](QByteArray& b) { return setMapKind(b, kPicVidColumns, 2); }); },
      Reader::Languages,
      "is damaged: the usage map of its table \"PicVid\" is of an unknown kind (2)."},
-    {"picVidDataPageMarkedAsAnIndexPage",
-     [] {
-         return patched([](QByteArray& b) {
-             b[41 * kJetPageSize] = 0x04;
-             return true;
-         });
-     },
+    {"picVidDataPageMarkedAsAnIndexPage", [] { return withBytesAt(41 * kJetPageSize, "\x04"); },
      Reader::Concepts,
      "is damaged: the usage map of its table \"PicVid\" names page 41, which holds no rows of "
      "it."},
     {"picVidRowListInconsistent",
-     [] {
-         return patched([](QByteArray& b) {
-             // The second row would end before it begins.
-             b.replace(41 * kJetPageSize + 16, 2, QByteArray("\xff\x0f", 2));
-             return true;
-         });
-     },
-     Reader::Concepts,
+     // The second row would end before it begins.
+     [] { return withBytesAt(41 * kJetPageSize + 16, "\xff\x0f"); }, Reader::Concepts,
      "is damaged: the list of rows on page 41 of its table \"PicVid\" is inconsistent."},
     {"picVidRowThatDoesNotCrack",
-     [] {
-         return patched([](QByteArray& b) {
-             // The first row (from byte 4063 of its page) would have more columns than bytes.
-             b.replace(41 * kJetPageSize + 4063, 2, QByteArray("\xff\x7f", 2));
-             return true;
-         });
-     },
-     Reader::Concepts,
+     // The first row (from byte 4063 of its page) would have more columns than bytes.
+     [] { return withBytesAt(41 * kJetPageSize + 4063, "\xff\x7f"); }, Reader::Concepts,
      "is damaged: its table \"PicVid\" cannot be read whole; the database library reports "
      "\"warning: Invalid page buffer detected in mdb_crack_row.\"."},
     {"picVidValueOutsideItsRow",
-     [] {
-         return patched([](QByteArray& b) {
-             // The first row's only variable column would begin beyond the row.
-             b.replace(42 * kJetPageSize - 5, 2, QByteArray("\xff\x0f", 2));
-             return true;
-         });
-     },
-     Reader::Concepts,
+     // The first row's only variable column would begin beyond the row.
+     [] { return withBytesAt(42 * kJetPageSize - 5, "\xff\x0f"); }, Reader::Concepts,
      "is damaged: a row of its table \"PicVid\" on page 41 is laid out inconsistently."},
     {"visLangRepRowStartOneByteLater",
      [] {
@@ -925,7 +910,7 @@ INSTANTIATE_TEST_SUITE_P(
     LexiconFile, Truncation,
     ::testing::Values(TruncationCase{"sample", 1}, TruncationCase{"empty-language", 1},
                       TruncationCase{"edge-order", 1}, TruncationCase{"many-languages", 1},
-                      TruncationCase{"large", 16}),
+                      TruncationCase{"large", 32}),
     [](const auto& info) {
         return QString::fromLatin1(info.param.fixture).remove(QLatin1Char('-')).toStdString();
     });

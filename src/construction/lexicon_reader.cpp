@@ -173,6 +173,8 @@ QByteArray LexiconReader::answer(const QStringList& arguments, const QString& na
     QProcess process;
     // libmdb's warnings and a sanitizer's reports go where the component's own go.
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The reader dies with this process. Strictly, the kernel ends it with the thread that
+    // starts it: the user-interface thread, which lasts as long as the component.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(kLexiconParentVariable),
                        QString::number(QCoreApplication::applicationPid()));

@@ -14,7 +14,6 @@ constexpr char kMapPage = 0x05;
 constexpr char kPagedMap = 0x01;
 constexpr int kGlobalMapPage = 1;
 constexpr int kDefinitionFreeMapAt = 59;
-constexpr int kRowCountAt = 12;
 constexpr int kRowOffsetsAt = 14;
 constexpr int kOffsetMask = 0x1fff;
 constexpr int kMapPageBitsAt = 4;

@@ -1,8 +1,12 @@
 #include "lexicon_file.h"
 
+#include "library_output.h"
+#include "page_file.h"
+#include "row_layout.h"
+#include "table_pages.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 // libmdb's header uses glib without including it.
@@ -10,6 +14,7 @@
 
 #include <mdbtools.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,48 +24,16 @@
 namespace halvenrow::reader {
 namespace {
 
-constexpr qint64 kPageSize = 4096;
-// Pages 0 to 2 at least: the table catalog's definition lies on page 2.
-constexpr qint64 kMinimumPages = 3;
-constexpr int kVersionOffset = 0x14;
-const QByteArray kJetSignature = QByteArrayLiteral("\x00\x01\x00\x00Standard Jet DB");
+// The part of a row's entry in its page's list of rows that is its offset.
+constexpr int kOffsetMask = 0x1fff;
+// The table catalog's definition is always on page 2.
+constexpr uint32_t kCatalogPage = 2;
+const QString kCatalogName = QStringLiteral("MSysObjects");
+const QString kCatalog = QStringLiteral("its table catalog \"MSysObjects\"");
 
-[[noreturn]] void fail(const QString& what)
+QString tableNamed(const QString& name)
 {
-    throw Fault(what);
-}
-
-// Refuses what is plainly not a Jet 4 file before libmdb sees it: libmdb trusts the pages it
-// reads, so it is given no file that ends before its catalog or is not one at all.
-void checkHeader(const QString& file)
-{
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        fail(QStringLiteral("does not exist"));
-    }
-    QFile handle(file);
-    if (info.isDir() || !handle.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot be read: %1")
-                 .arg(info.isDir() ? QStringLiteral("it is a folder") : handle.errorString()));
-    }
-    const qint64 size = handle.size();
-    if (size == 0) {
-        fail(QStringLiteral("is empty"));
-    }
-    const QByteArray header = handle.read(kVersionOffset + 1);
-    if (header.size() <= kVersionOffset || !header.startsWith(kJetSignature)) {
-        fail(QStringLiteral("is not an Access database"));
-    }
-    if (header.at(kVersionOffset) != static_cast<char>(MDB_VER_JET4)) {
-        fail(QStringLiteral("is not an Access 2000 (Jet 4) database"));
-    }
-    if (size < kMinimumPages * kPageSize) {
-        fail(QStringLiteral("is damaged: it is cut short after %1 bytes").arg(size));
-    }
-    if (size % kPageSize != 0) {
-        fail(QStringLiteral("is damaged: its length of %1 bytes is not a whole number of pages")
-                 .arg(size));
-    }
+    return QStringLiteral("its table \"%1\"").arg(name);
 }
 
 QString typeName(int columnType)
@@ -122,9 +95,10 @@ struct ColumnSpec {
 // text first. NULL and empty text look alike, as through bound columns.
 class Row {
 public:
-    Row(MdbHandle* mdb, std::vector<MdbColumn*> columns)
+    Row(MdbHandle* mdb, std::vector<MdbColumn*> columns, QString table)
         : m_mdb(mdb)
         , m_columns(std::move(columns))
+        , m_table(std::move(table))
     {
     }
 
@@ -148,6 +122,14 @@ public:
         if (value.cur_value_len == 0) {
             return std::nullopt;
         }
+        // A variable column's value is as long as its row says; it must be one whole number.
+        if (value.cur_value_len != sizeOfKind(value.col_type)) {
+            fail(QStringLiteral("is damaged: a value of the column \"%1\" of %2 is %3 bytes "
+                                "long, where its kind takes %4")
+                     .arg(QString::fromUtf8(value.name), m_table)
+                     .arg(value.cur_value_len)
+                     .arg(sizeOfKind(value.col_type)));
+        }
         switch (value.col_type) {
         case MDB_BYTE:
             return mdb_get_byte(m_mdb->pg_buf, value.cur_value_start);
@@ -162,6 +144,7 @@ public:
 private:
     MdbHandle* m_mdb;
     std::vector<MdbColumn*> m_columns;
+    QString m_table;
 };
 
 struct HandleCloser {
@@ -170,19 +153,35 @@ struct HandleCloser {
 struct TableFreer {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
 };
+using TableDefinition = std::unique_ptr<MdbTableDef, TableFreer>;
 
-// One opened lexicon file with its catalog read; closed when destroyed.
+// One opened lexicon file with its catalog read and the structure of every table checked;
+// closed when destroyed.
 class LexiconFile {
 public:
     explicit LexiconFile(const QString& file)
+        : m_pages(file)
     {
-        checkHeader(file);
-        m_mdb.reset(mdb_open(QFile::encodeName(file).constData(), MDB_NOFLAGS));
+        m_mdb.reset(mdb_open(m_pages.nameForLibrary().constData(), MDB_NOFLAGS));
         if (!m_mdb) {
             fail(QStringLiteral("cannot be opened as an Access database"));
         }
+        heardNothingOf(QStringLiteral("its header"));
+        checkCatalog();
         if (!mdb_read_catalog(m_mdb.get(), MDB_TABLE)) {
             fail(QStringLiteral("is damaged: its table catalog cannot be read"));
+        }
+        heardNothingOf(kCatalog);
+        // Every table, read or not: a file cut short loses the pages of whichever table lay
+        // last, and is damaged whichever table a window reads.
+        for (guint k = 0; k < m_mdb->catalog->len; ++k) {
+            const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, k));
+            if (entry->object_type == MDB_TABLE) {
+                const auto page = static_cast<uint32_t>(entry->table_pg);
+                m_checked.insert(
+                    page, checkTablePages(m_pages, page,
+                                          tableNamed(QString::fromUtf8(entry->object_name))));
+            }
         }
     }
 
@@ -191,36 +190,91 @@ public:
     void readTable(const QString& tableName, const std::vector<ColumnSpec>& columns,
                    const std::function<void(const Row&)>& onRow)
     {
-        const std::unique_ptr<MdbTableDef, TableFreer> table(openTable(tableName));
+        MdbCatalogEntry& entry = userTable(tableName);
+        const QString table = tableNamed(tableName);
+        const TableCounts counts = m_checked.value(static_cast<uint32_t>(entry.table_pg));
+        const TableDefinition definition = readDefinition(
+            entry, QStringLiteral("is damaged: the definition of %1 cannot be read").arg(table));
         std::vector<MdbColumn*> found;
         for (const ColumnSpec& column : columns) {
-            found.push_back(findColumn(*table, tableName, column));
+            found.push_back(findColumn(*definition, tableName, column));
         }
-        const Row row(m_mdb.get(), std::move(found));
-        mdb_rewind_table(table.get());
-        while (mdb_fetch_row(table.get())) {
-            onRow(row);
-        }
+        checkColumns(*definition, counts, table);
+        const Row row(m_mdb.get(), std::move(found), table);
+        fetchRows(*definition, counts, table, [&row, &onRow] { onRow(row); });
     }
 
 private:
-    MdbTableDef* openTable(const QString& tableName)
+    // The catalog is a table like the others, read by libmdb without a check of its own.
+    void checkCatalog()
+    {
+        MdbCatalogEntry entry{};
+        entry.mdb = m_mdb.get();
+        entry.object_type = MDB_TABLE;
+        entry.table_pg = kCatalogPage;
+        std::strcpy(entry.object_name, kCatalogName.toLatin1().constData());
+        const TableCounts counts = checkTablePages(m_pages, kCatalogPage, kCatalog);
+        const TableDefinition definition =
+            readDefinition(entry, QStringLiteral("is damaged: its table catalog cannot be read"));
+        checkColumns(*definition, counts, kCatalog);
+        fetchRows(*definition, counts, kCatalog, [] {});
+    }
+
+    // Fetches every row of the table, checks how each lies and calls onRow while it is the
+    // current one; then checks that libmdb said nothing and that the rows were as many as the
+    // definition counts.
+    void fetchRows(MdbTableDef& definition, const TableCounts& counts, const QString& table,
+                   const std::function<void()>& onRow)
+    {
+        mdb_rewind_table(&definition);
+        uint64_t rows = 0;
+        while (mdb_fetch_row(&definition)) {
+            ++rows;
+            int rowStart = 0;
+            size_t rowSize = 0;
+            if (definition.cur_row == 0 ||
+                mdb_find_row(m_mdb.get(), static_cast<int>(definition.cur_row - 1), &rowStart,
+                             &rowSize) != 0) {
+                fail(QStringLiteral("is damaged: a row of %1 cannot be found again").arg(table));
+            }
+            checkRowLayout(definition, counts, m_mdb->pg_buf, rowStart & kOffsetMask, rowSize,
+                           table);
+            onRow();
+        }
+        heardNothingOf(table);
+        checkRowCount(rows, counts, table);
+    }
+
+    TableDefinition readDefinition(MdbCatalogEntry& entry, const QString& failure)
+    {
+        TableDefinition definition(mdb_read_table(&entry));
+        if (!definition || !mdb_read_columns(definition.get())) {
+            fail(failure);
+        }
+        return definition;
+    }
+
+    MdbCatalogEntry& userTable(const QString& tableName)
     {
         for (guint k = 0; k < m_mdb->catalog->len; ++k) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, k));
-            if (!mdb_is_user_table(entry) ||
-                QString::fromUtf8(entry->object_name).compare(tableName, Qt::CaseInsensitive)) {
-                continue;
+            if (mdb_is_user_table(entry) &&
+                !QString::fromUtf8(entry->object_name).compare(tableName, Qt::CaseInsensitive)) {
+                return *entry;
             }
-            std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
-            if (!table || !mdb_read_columns(table.get())) {
-                fail(QStringLiteral("is damaged: the definition of its table \"%1\" cannot be "
-                                    "read")
-                         .arg(tableName));
-            }
-            return table.release();
         }
         fail(QStringLiteral("has no table \"%1\"").arg(tableName));
+    }
+
+    // libmdb tells of pages it could not read or rows it could not crack only on standard
+    // error, and goes on without them.
+    void heardNothingOf(const QString& what)
+    {
+        if (const std::optional<QByteArray> line = m_libraryOutput.takeFirstLine()) {
+            fail(QStringLiteral("is damaged: %1 cannot be read whole; the database library "
+                                "reports \"%2\"")
+                     .arg(what, QString::fromUtf8(*line)));
+        }
     }
 
     static MdbColumn* findColumn(const MdbTableDef& table, const QString& tableName,
@@ -244,7 +298,12 @@ private:
             QStringLiteral("has no column \"%1\" in its table \"%2\"").arg(wanted.name, tableName));
     }
 
+    // Declared first, so that it still catches what libmdb writes while it closes.
+    LibraryOutput m_libraryOutput;
+    PageFile m_pages;
     std::unique_ptr<MdbHandle, HandleCloser> m_mdb;
+    // The counts of every table of the catalog, by the page of its definition.
+    QHash<uint32_t, TableCounts> m_checked;
 };
 
 } // namespace

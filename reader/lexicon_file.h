@@ -2,31 +2,22 @@
 
 // The lexicon's tables read with libmdb. Only the lexicon reader, a program of its own, links
 // this: libmdb trusts the pages it reads, so a damaged file may crash or hang it, and the
-// component runs the reader in a child process with a time limit.
+// component runs the reader in a child process with a time limit. libmdb also passes over
+// what it cannot find without failing, so before it reads a table the reader checks what the
+// file says about itself (where the table's rows are, how its columns lie), and after it the
+// rows read against the count the table's definition gives; whatever libmdb writes while it
+// reads counts as damage too. Jet files carry no checksums: a changed byte inside a value
+// cannot be seen.
 
 #include "construction/lexicon_rows.h"
+#include "fault.h"
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace halvenrow::reader {
-
-// What is wrong with the file, as the end of a sentence that names it ("is empty").
-class Fault : public std::runtime_error {
-public:
-    explicit Fault(const QString& what)
-        : std::runtime_error(what.toStdString())
-        , m_what(what)
-    {
-    }
-    const QString& complaint() const { return m_what; }
-
-private:
-    QString m_what;
-};
 
 // The whole table "Language" in stored order. Throws Fault.
 QList<LanguageRow> readLanguageRows(const QString& nativeFile);

@@ -1,7 +1,8 @@
 // halvenrow-lexicon-reader: reads the tables of one lexicon file and writes them on its standard
 // output as one answer (construction/lexicon_answer.h), then exits with 0. What it finds wrong
 // with the file is part of the answer. The component runs it in a child process with a time
-// limit, so that libmdb crashing or hanging on a damaged file cannot take the bar with it.
+// limit, so that libmdb crashing or hanging on a damaged file cannot take the bar with it, and
+// the reader ends when the component's process ends.
 //
 //     halvenrow-lexicon-reader languages FILE
 //     halvenrow-lexicon-reader pictures FILE VISLANGID
@@ -12,10 +13,14 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -31,9 +36,31 @@
 
 namespace {
 
-// The component kills a reader that takes longer than its time limit; this ends one whose
-// component died first.
+// The component kills a reader that takes longer than its time limit, and a reader dies with
+// the component's process; this ends one that spins all the same.
 constexpr rlim_t kProcessorSeconds = 120;
+
+// Killed when the process that started it ends, so that a reader blocked or spinning on a
+// damaged file never outlives the component. The component passes its process id: a reader
+// whose component ended before the request above took effect has been handed to another
+// parent, and ends at once.
+bool bindToParent()
+{
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        return false;
+    }
+    const char* parent = std::getenv(halvenrow::kLexiconParentVariable);
+    return parent == nullptr || QByteArray(parent).toLongLong() == ::getppid();
+}
+
+// Variables of libmdb that would make it look for the file elsewhere, write debugging output
+// or hand text over in another encoding than the UTF-8 of the answer.
+void ignoreLibraryVariables()
+{
+    for (const char* variable : {"MDBOPTS", "MDBICONV", "MDBPATH"}) {
+        ::unsetenv(variable);
+    }
+}
 
 void limitResources()
 {
@@ -77,7 +104,11 @@ int usage()
 int main(int argc, char** argv)
 {
     using namespace halvenrow;
+    if (!bindToParent()) {
+        return 3; // nobody is waiting for the answer
+    }
     limitResources();
+    ignoreLibraryVariables();
     const bool languages = argc == 3 && std::strcmp(argv[1], "languages") == 0;
     const bool pictures = argc == 4 && std::strcmp(argv[1], "pictures") == 0;
     const std::optional<int16_t> visLangId = pictures ? symbolLanguage(argv[3]) : std::nullopt;

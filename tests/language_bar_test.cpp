@@ -5,6 +5,7 @@
 #include "common/units.h"
 #include "language/language_offer.h"
 #include "support/construction_fixture.h"
+#include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -684,6 +686,39 @@ TEST_P(LanguageBarBrokenLexicon, theCloseBoxStillCloses)
     EXPECT_FALSE(isLoaded(c.window));
     EXPECT_EQ(visibleWindows(), QStringList{c.construction});
     EXPECT_EQ(prompts.messages().size(), 1);
+}
+
+// A damaged copy of the sample, as a tester made it, is not an empty lexicon: the message names
+// the file and the table, nothing is offered, and the picture window after OK shows nothing of
+// the file either.
+class LanguageBarSeenDamage
+    : public LanguageBarTest,
+      public ::testing::WithParamInterface<std::tuple<BarCase, SeenDamage>> {};
+
+INSTANTIATE_TEST_SUITE_P(LanguageBar, LanguageBarSeenDamage, onBothBars(seenDamage()),
+                         kBarAndCaseName);
+
+TEST_P(LanguageBarSeenDamage, namesFileAndTableAndNeitherWindowShowsAnythingOfIt)
+{
+    const auto& [c, d] = GetParam();
+    useHostMode("0");
+    state().VisLangID = 7;
+    writeFile(kLexicon, d.bytes());
+    openFromTheBar(c);
+    const QString message = QStringLiteral("The lexicon \"%1\" %2")
+                                .arg(QDir::toNativeSeparators(nativeFile(kLexicon)), d.complaint);
+    EXPECT_EQ(prompts.messages(), QStringList{message}) << "and no \"DataBase is Empty\"";
+    EXPECT_TRUE(shownLanguages(c).isEmpty());
+    EXPECT_EQ(state().VisLangID, 7);
+
+    clickControl(c.window, QStringLiteral("OK"));
+    settle();
+    QStringList expected{c.construction, c.pictures};
+    expected.sort();
+    EXPECT_EQ(visibleWindows(), expected);
+    EXPECT_EQ(prompts.messages(), (QStringList{message, message}));
+    EXPECT_EQ(
+        loaded(c.pictures).widget()->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 0);
 }
 
 // A lexicon reader that crashes, hangs or answers wrongly is told like a lexicon that cannot be

@@ -8,9 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -136,6 +145,68 @@ TEST_F(LexiconReaderTest, theReaderAnswersInTheFormatAndRefusesWhatItIsNotAskedP
         EXPECT_EQ(failureOf([&] { reader.answer(arguments, lexicon()); }), stopped)
             << arguments.join(' ').toStdString();
     }
+}
+
+// Whether the process waits in the kernel to write into a full pipe.
+bool blockedWriting(qint64 pid)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+    const bool inPipe = wchan.open(QIODevice::ReadOnly) && wchan.readAll().startsWith("pipe");
+    // 1 is write on x86-64, where wchan may read as 0.
+    return inPipe || (syscall.open(QIODevice::ReadOnly) && syscall.readAll().startsWith("1 "));
+}
+
+// The real reader, started by a shell that stands in for the component, blocked writing an
+// answer that nobody reads. Killing the shell must end it too: by then it belongs to no
+// component, and without a parent to end it it would wait forever.
+TEST_F(LexiconReaderTest, aBlockedReaderEndsWhenTheProcessThatStartedItIsKilled)
+{
+    const QString fifo = nativeFile(QStringLiteral("answer"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Held open for reading and never read: the reader's writes fill it and then wait.
+    const int held = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const QString pidFile = nativeFile(QStringLiteral("reader.pid"));
+    QProcess component;
+    component.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("%1=$$ \"$0\" pictures \"$1\" 1 > \"$2\" & "
+                                    "echo $! > \"$3\"; wait")
+                         .arg(QLatin1String(kLexiconParentVariable)),
+                     LexiconReader::besideThisLibrary(), fixture("large"), fifo, pidFile});
+    ASSERT_TRUE(component.waitForStarted());
+    qint64 reader = 0;
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!deadline.hasExpired() && (reader == 0 || !blockedWriting(reader))) {
+        reader = pidIn(pidFile);
+        QThread::msleep(10);
+    }
+    ASSERT_GT(reader, 0);
+    EXPECT_TRUE(blockedWriting(reader)) << "the reader never blocked";
+
+    component.kill();
+    component.waitForFinished();
+    const bool ended = processEnds(reader);
+    if (!ended) {
+        ::kill(static_cast<pid_t>(reader), SIGKILL);
+    }
+    ::close(held);
+    EXPECT_TRUE(ended) << "the reader outlived the process that started it";
+}
+
+TEST_F(LexiconReaderTest, aReaderWhoseParentIsNotTheOneNamedEndsWithoutAnswering)
+{
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The component that started it has ended, and another process took it over.
+    environment.insert(QLatin1String(kLexiconParentVariable), QStringLiteral("1"));
+    reader.setProcessEnvironment(environment);
+    reader.start(LexiconReader::besideThisLibrary(), {QStringLiteral("languages"), lexicon()});
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(reader.exitCode(), 0);
+    EXPECT_TRUE(reader.readAllStandardOutput().isEmpty());
 }
 
 TEST_F(LexiconReaderTest, anAnswerLargerThanAPipeHoldsIsReadWhole)

@@ -1,4 +1,7 @@
 #include "construction/lexicon.h"
+#include "support/damaged_lexicon.h"
+#include "support/fake_lexicon_reader.h"
+#include "support/module_fixture.h"
 #include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
@@ -11,9 +14,18 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -23,17 +35,11 @@
 namespace halvenrow {
 namespace {
 
-using testing::kSampleLanguage1Words;
+using namespace halvenrow::testing;
 
 QString fixture(const char* name)
 {
     return QStringLiteral(HALVENROW_TEST_DATA "/lexicon/%1/DBUL.MDB").arg(QString::fromUtf8(name));
-}
-
-QByteArray fixtureBytes(const char* name)
-{
-    QFile file(fixture(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::vector<std::string> utf8(const QStringList& texts)
@@ -64,25 +70,10 @@ private:
     QTemporaryDir m_folder;
 };
 
-// Jet 4 page layout, as far as the tests below change a copy of a fixture.
-constexpr int kPageSize = 4096;
+// Jet 4 page layout, as far as the tests below change a copy of a fixture beyond what
+// damaged_lexicon.h knows.
 constexpr char kDataPage = 0x01;
-constexpr char kTableDefinitionPage = 0x02;
 constexpr int kCatalogDefinitionPage = 2;
-
-int32_t int32At(const QByteArray& bytes, qsizetype at)
-{
-    uint32_t value = 0;
-    for (int k = 3; k >= 0; --k) {
-        value = (value << 8) | static_cast<uint8_t>(bytes[at + k]);
-    }
-    return static_cast<int32_t>(value);
-}
-
-int int16At(const QByteArray& bytes, qsizetype at)
-{
-    return static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
 
 QByteArray utf16(const QString& text)
 {
@@ -94,8 +85,8 @@ bool renameTable(QByteArray& bytes, const QString& from, const QString& to)
 {
     const QByteArray needle = utf16(from);
     for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + 1)) {
-        const qsizetype page = at / kPageSize * kPageSize;
-        if (bytes[page] == kDataPage && int32At(bytes, page + 4) == kCatalogDefinitionPage &&
+        const qsizetype page = at / kJetPageSize * kJetPageSize;
+        if (bytes[page] == kDataPage && jetInt32(bytes, page + 4) == kCatalogDefinitionPage &&
             from.size() == to.size()) {
             bytes.replace(at, needle.size(), utf16(to));
             return true;
@@ -113,32 +104,22 @@ struct ColumnPlace {
 
 QList<ColumnPlace> columnPlaces(const QByteArray& bytes, const QStringList& columns)
 {
-    constexpr int columnCountAt = 45, realIndexCountAt = 51, columnsAt = 63;
+    constexpr int realIndexCountAt = 51, columnsAt = 63;
     constexpr int realIndexSize = 12, columnEntrySize = 25;
-    for (qsizetype page = 0; page + kPageSize <= bytes.size(); page += kPageSize) {
-        if (bytes[page] != kTableDefinitionPage ||
-            int16At(bytes, page + columnCountAt) != columns.size()) {
-            continue;
-        }
-        const qsizetype entries =
-            page + columnsAt + realIndexSize * int32At(bytes, page + realIndexCountAt);
-        qsizetype name = entries + columnEntrySize * columns.size();
-        QList<ColumnPlace> places;
-        for (qsizetype k = 0; k < columns.size() && name + 2 <= page + kPageSize; ++k) {
-            const int length = int16At(bytes, name);
-            const QString stored = QString::fromUtf16(
-                reinterpret_cast<const char16_t*>(bytes.constData() + name + 2), length / 2);
-            if (stored != columns[k]) {
-                break;
-            }
-            places.append({entries + columnEntrySize * k, name + 2});
-            name += 2 + length;
-        }
-        if (places.size() == columns.size()) {
-            return places;
-        }
+    const int definition = definitionPageOf(bytes, columns);
+    if (definition < 0) {
+        return {};
     }
-    return {};
+    const qsizetype page = qsizetype{definition} * kJetPageSize;
+    const qsizetype entries =
+        page + columnsAt + realIndexSize * jetInt32(bytes, page + realIndexCountAt);
+    qsizetype name = entries + columnEntrySize * columns.size();
+    QList<ColumnPlace> places;
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        places.append({entries + columnEntrySize * k, name + 2});
+        name += 2 + jetInt16(bytes, name);
+    }
+    return places;
 }
 
 bool setColumnType(QByteArray& bytes, const QStringList& columns, const QString& column, char type)
@@ -161,10 +142,6 @@ bool renameColumn(QByteArray& bytes, const QStringList& columns, const QString& 
     bytes.replace(places[columns.indexOf(from)].nameAt, from.size() * 2, utf16(to));
     return true;
 }
-
-const QStringList kLanguageColumns = {"ID", "NameGR", "Type"};
-const QStringList kNatLangRepColumns = {"ILID", "LangID", "Literal"};
-const QStringList kPicVidColumns = {"VisRepID", "PicVidFile"};
 
 // How many of this process's open files are the given one.
 int openHandlesOn(const QString& path)
@@ -539,7 +516,7 @@ TEST(LexiconIndex, keepsEveryConceptBeyondTheSixteenBitCount)
 
 TEST(LexiconIndex, outlivesItsFileAndLeavesItClosed)
 {
-    const LexiconCopy copy(fixtureBytes("sample"));
+    const LexiconCopy copy(lexiconFixture("sample"));
     const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
     const QList<LanguageRow> languages = readLanguages(copy.path());
     EXPECT_EQ(openHandlesOn(copy.path()), 0);
@@ -555,7 +532,7 @@ TEST(LexiconIndex, outlivesItsFileAndLeavesItClosed)
 
 TEST(LexiconFile, tableAndColumnNamesMatchWithoutRegardToCase)
 {
-    QByteArray bytes = fixtureBytes("sample");
+    QByteArray bytes = lexiconFixture("sample");
     ASSERT_TRUE(renameTable(bytes, "NatLangRep", "NATLANGREP"));
     ASSERT_TRUE(renameColumn(bytes, kNatLangRepColumns, "Literal", "LITERAL"));
     ASSERT_TRUE(renameColumn(bytes, kPicVidColumns, "PicVidFile", "picvidfile"));
@@ -586,22 +563,133 @@ void PrintTo(const DamageCase& c, std::ostream* out)
 
 QByteArray patched(const std::function<bool(QByteArray&)>& change)
 {
-    QByteArray bytes = fixtureBytes("sample");
+    QByteArray bytes = lexiconFixture("sample");
     EXPECT_TRUE(change(bytes)) << "the fixture's layout is not what the patch expects";
     return bytes;
+}
+
+// The sample with bytes put at a place in it.
+QByteArray withBytesAt(qsizetype at, const QByteArray& bytes)
+{
+    return patched([=](QByteArray& b) {
+        b.replace(at, bytes.size(), bytes);
+        return true;
+    });
 }
 
 // The bytes of a page from an offset on, all set to value.
 QByteArray overwritten(int page, int offset, int length, char value)
 {
     return patched([=](QByteArray& b) {
-        b.replace(page * kPageSize + offset, length, QByteArray(length, value));
+        b.replace(page * kJetPageSize + offset, length, QByteArray(length, value));
         return true;
     });
 }
 
-// Where the catalog's definition keeps the page and row of its map of used pages.
-constexpr int kUsageMapAt = 55;
+// The message of the Error that the read throws, or "no error".
+std::string failureOf(Reader reader, const QString& path)
+{
+    try {
+        if (reader == Reader::Languages) {
+            readLanguages(path);
+        } else {
+            ConceptIndex::read(path, 1);
+        }
+    } catch (const Error& error) {
+        return error.message().toStdString();
+    }
+    return "no error";
+}
+
+// The columns of the table catalog, MSysObjects, in the order its definition stores them.
+const QStringList kCatalogColumns = {
+    "Connect", "Database", "DateCreate",  "DateUpdate",   "Flags",  "ForeignName",
+    "Id",      "Lv",       "LvExtra",     "LvModule",     "LvProp", "Name",
+    "Owner",   "ParentId", "RmtInfoLong", "RmtInfoShort", "Type"};
+
+qsizetype definitionAt(const QByteArray& bytes, const QStringList& columns)
+{
+    const int page = definitionPageOf(bytes, columns);
+    return page < 0 ? -1 : qsizetype{page} * kJetPageSize;
+}
+
+void setInt32(QByteArray& bytes, qsizetype at, uint32_t value)
+{
+    for (int k = 0; k < 4; ++k) {
+        bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xff);
+    }
+}
+
+bool addToRowCount(QByteArray& bytes, const QStringList& columns, int rows)
+{
+    const qsizetype at = definitionAt(bytes, columns);
+    if (at < 0) {
+        return false;
+    }
+    setInt32(bytes, at + kDefinitionRowCountAt,
+             jetInt32(bytes, at + kDefinitionRowCountAt) + static_cast<uint32_t>(rows));
+    return true;
+}
+
+// Sets the bit of that page in the map of map pages of the table.
+bool nameInMap(QByteArray& bytes, const QStringList& columns, int page)
+{
+    const int definition = definitionPageOf(bytes, columns);
+    const QList<qsizetype> map =
+        definition < 0 ? QList<qsizetype>() : usageMapBytes(bytes, definition);
+    if (map.size() <= 5 || bytes[map[0]] != 0x01) {
+        return false;
+    }
+    const qsizetype bits = qsizetype{jetInt32(bytes, map[1])} * kJetPageSize + 4;
+    bytes[bits + page / 8] = static_cast<char>(bytes[bits + page / 8] | (1 << (page % 8)));
+    return true;
+}
+
+bool setMapKind(QByteArray& bytes, const QStringList& columns, char kind)
+{
+    const int definition = definitionPageOf(bytes, columns);
+    if (definition < 0) {
+        return false;
+    }
+    bytes[usageMapBytes(bytes, definition).first()] = kind;
+    return true;
+}
+
+bool placeFixedColumn(QByteArray& bytes, const QStringList& columns, int column, uint16_t offset)
+{
+    constexpr int fixedOffsetInEntry = 21;
+    const QList<ColumnPlace> places = columnPlaces(bytes, columns);
+    if (places.isEmpty()) {
+        return false;
+    }
+    const qsizetype at = places[column].typeAt + fixedOffsetInEntry;
+    bytes[at] = static_cast<char>(offset & 0xff);
+    bytes[at + 1] = static_cast<char>(offset >> 8);
+    return true;
+}
+
+// The pages whose kind a read relies on: where the tables are defined, where their maps are,
+// and every data page of a table.
+QList<int> followedPages(const QByteArray& bytes)
+{
+    QSet<int> pages;
+    for (const int page : structurePages(bytes)) {
+        pages.insert(page);
+    }
+    pages.remove(1); // the file's own map, which no read follows
+    const int count = static_cast<int>(bytes.size() / kJetPageSize);
+    for (int page = 1; page < count; ++page) {
+        const qsizetype at = qsizetype{page} * kJetPageSize;
+        const uint32_t owner = jetInt32(bytes, at + 4);
+        if (bytes[at] == kDataPage && owner < static_cast<uint32_t>(count) &&
+            bytes[qsizetype{owner} * kJetPageSize] == 0x02) {
+            pages.insert(page);
+        }
+    }
+    QList<int> sorted(pages.begin(), pages.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
 
 class DamagedLexicon : public ::testing::TestWithParam<DamageCase> {};
 
@@ -611,7 +699,7 @@ const DamageCase kDamage[] = {
     {"empty", [] { return QByteArray(); }, Reader::Languages, "is empty."},
     {"randomBytes",
      [] {
-         QByteArray bytes(3 * kPageSize, '\0');
+         QByteArray bytes(3 * kJetPageSize, '\0');
          QRandomGenerator random(17);
          for (char& byte : bytes) {
              byte = static_cast<char>(random.bounded(256));
@@ -621,11 +709,11 @@ const DamageCase kDamage[] = {
      Reader::Concepts, "is not an Access database."},
     {"text", [] { return QByteArray("ILID,LangID,Literal\r\n101,4,νερό\r\n"); }, Reader::Languages,
      "is not an Access database."},
-    {"firstPageOnly", [] { return fixtureBytes("sample").left(kPageSize); }, Reader::Concepts,
+    {"firstPageOnly", [] { return lexiconFixture("sample").left(kJetPageSize); }, Reader::Concepts,
      "is damaged: it is cut short after 4096 bytes."},
-    {"headerOnly", [] { return fixtureBytes("sample").left(0x15); }, Reader::Languages,
+    {"headerOnly", [] { return lexiconFixture("sample").left(0x15); }, Reader::Languages,
      "is damaged: it is cut short after 21 bytes."},
-    {"halfAPageMore", [] { return fixtureBytes("sample") + QByteArray(kPageSize / 2, '\0'); },
+    {"halfAPageMore", [] { return lexiconFixture("sample") + QByteArray(kJetPageSize / 2, '\0'); },
      Reader::Languages, "is damaged: its length of 182272 bytes is not a whole number of pages."},
     {"jet3",
      [] {
@@ -694,24 +782,101 @@ const DamageCase kDamage[] = {
      Reader::Languages,
      "has the column \"Type\" of its table \"Language\" as Yes/No, where it needs text."},
     {"catalogDefinitionOverwritten",
-     [] { return overwritten(kCatalogDefinitionPage, 0, kPageSize, '\xff'); }, Reader::Concepts,
-     "is damaged: its table catalog cannot be read."},
+     [] { return overwritten(kCatalogDefinitionPage, 0, kJetPageSize, '\xff'); }, Reader::Concepts,
+     "is damaged: the definition of its table catalog \"MSysObjects\" should be on page 2, which "
+     "holds something else."},
     {"catalogColumnsOverwritten",
      [] { return overwritten(kCatalogDefinitionPage, 300, 1000, '\xff'); }, Reader::Languages,
-     "is damaged: its table catalog cannot be read."},
-    // libmdb follows the broken map to a row that is not there and crashes: the reader's crash,
-    // not the component's.
+     "is damaged: the definition of its table catalog \"MSysObjects\" describes a column without "
+     "a name inconsistently."},
+    // libmdb would follow it to a row that is not there, and crash.
     {"catalogUsageMapOverwritten",
-     [] { return overwritten(kCatalogDefinitionPage, kUsageMapAt, 1, '\xff'); }, Reader::Languages,
-     "cannot be read: the program that reads it stopped unexpectedly, perhaps because the file is "
-     "damaged."},
-    {"cutAtThirdPage", [] { return fixtureBytes("sample").left(3 * kPageSize); }, Reader::Concepts,
-     "is damaged: its table catalog cannot be read."},
-    {"cutBeforeTheLanguageTable", [] { return fixtureBytes("sample").left(20 * kPageSize); },
-     Reader::Languages, "is damaged: the definition of its table \"Language\" cannot be read."},
+     [] { return overwritten(kCatalogDefinitionPage, kDefinitionUsageMapAt, 1, '\xff'); },
+     Reader::Languages,
+     "is damaged: the usage map of its table catalog \"MSysObjects\" is not on page 6, where it "
+     "should be."},
+    {"cutAtThirdPage", [] { return lexiconFixture("sample").left(3 * kJetPageSize); },
+     Reader::Concepts,
+     "is damaged: the usage map of its table catalog \"MSysObjects\" should be on page 6, beyond "
+     "its last page 2."},
+    // A system table whose pages lay beyond the cut comes first.
+    {"cutBeforeTheLanguageTable", [] { return lexiconFixture("sample").left(20 * kJetPageSize); },
+     Reader::Languages,
+     "is damaged: the usage map of its table \"MSysACEs\" names page 21, beyond its last page "
+     "19."},
+    {"picVidCountsOneRowMore",
+     [] { return patched([](QByteArray& b) { return addToRowCount(b, kPicVidColumns, 1); }); },
+     Reader::Languages,
+     "is damaged: its table \"PicVid\" holds 169 rows where its definition counts 170."},
+    {"languageCountsOneRowLess",
+     [] { return patched([](QByteArray& b) { return addToRowCount(b, kLanguageColumns, -1); }); },
+     Reader::Concepts,
+     "is damaged: its table \"Language\" holds 5 rows where its definition counts 4."},
+    {"picVidMapNamesAPageOfVisLangRep",
+     [] { return patched([](QByteArray& b) { return nameInMap(b, kPicVidColumns, 37); }); },
+     Reader::Concepts,
+     "is damaged: the usage map of its table \"PicVid\" names page 37, which holds no rows of "
+     "it."},
+    {"picVidMapOfAnUnknownKind",
+     [] { return patched([](QByteArray& b) { return setMapKind(b, kPicVidColumns, 2); }); },
+     Reader::Languages,
+     "is damaged: the usage map of its table \"PicVid\" is of an unknown kind (2)."},
+    {"picVidDataPageMarkedAsAnIndexPage", [] { return withBytesAt(41 * kJetPageSize, "\x04"); },
+     Reader::Concepts,
+     "is damaged: the usage map of its table \"PicVid\" names page 41, which holds no rows of "
+     "it."},
+    {"picVidRowListInconsistent",
+     // The second row would end before it begins.
+     [] { return withBytesAt(41 * kJetPageSize + 16, "\xff\x0f"); }, Reader::Concepts,
+     "is damaged: the list of rows on page 41 of its table \"PicVid\" is inconsistent."},
+    {"picVidRowThatDoesNotCrack",
+     // The first row (from byte 4063 of its page) would have more columns than bytes.
+     [] { return withBytesAt(41 * kJetPageSize + 4063, "\xff\x7f"); }, Reader::Concepts,
+     "is damaged: its table \"PicVid\" cannot be read whole; the database library reports "
+     "\"warning: Invalid page buffer detected in mdb_crack_row.\"."},
+    {"picVidValueOutsideItsRow",
+     // The first row's only variable column would begin beyond the row.
+     [] { return withBytesAt(42 * kJetPageSize - 5, "\xff\x0f"); }, Reader::Concepts,
+     "is damaged: a row of its table \"PicVid\" on page 41 is laid out inconsistently."},
+    {"visLangRepRowStartOneByteLater",
+     [] {
+         return patched([](QByteArray& b) {
+             // Its list of rows still adds up, but the second row's first byte goes to the
+             // third.
+             const qsizetype entry = 37 * kJetPageSize + 16;
+             b[entry] = static_cast<char>(b[entry] + 1);
+             return true;
+         });
+     },
+     Reader::Concepts,
+     "is damaged: a row of its table \"VisLangRep\" on page 37 is laid out inconsistently."},
+    {"langIdPlacedOverIlid",
+     [] {
+         return patched(
+             [](QByteArray& b) { return placeFixedColumn(b, kNatLangRepColumns, 1, 0); });
+     },
+     Reader::Concepts,
+     "is damaged: the definition of its table \"NatLangRep\" places its fixed columns "
+     "inconsistently."},
 };
 
 INSTANTIATE_TEST_SUITE_P(LexiconFile, DamagedLexicon, ::testing::ValuesIn(kDamage));
+
+// The cases a tester saw, read as both windows read them.
+INSTANTIATE_TEST_SUITE_P(
+    SeenDamage, DamagedLexicon, ::testing::ValuesIn([] {
+        std::vector<DamageCase> cases;
+        for (const SeenDamage& seen : seenDamage()) {
+            for (const Reader reader : {Reader::Languages, Reader::Concepts}) {
+                cases.push_back({seen.name, seen.bytes, reader, seen.complaint});
+            }
+        }
+        return cases;
+    }()),
+    [](const auto& info) {
+        return std::string(info.param.name) +
+               (info.param.reader == Reader::Languages ? "_languages" : "_concepts");
+    });
 
 TEST_P(DamagedLexicon, failsWithAMessageNamingTheFileAndTheFault)
 {
@@ -719,36 +884,199 @@ TEST_P(DamagedLexicon, failsWithAMessageNamingTheFileAndTheFault)
     const std::optional<LexiconCopy> copy =
         c.bytes ? std::optional<LexiconCopy>(std::in_place, c.bytes()) : std::nullopt;
     const QString path = copy ? copy->path() : QDir::temp().filePath("halvenrow-no-such/DBUL.MDB");
-    try {
-        if (c.reader == Reader::Languages) {
-            readLanguages(path);
-        } else {
-            ConceptIndex::read(path, 1);
-        }
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message().toStdString(),
-                  QStringLiteral("The lexicon \"%1\" %2").arg(path, c.complaint).toStdString());
-    }
+    EXPECT_EQ(failureOf(c.reader, path),
+              QStringLiteral("The lexicon \"%1\" %2").arg(path, c.complaint).toStdString());
     if (copy) {
         EXPECT_EQ(openHandlesOn(path), 0);
     }
 }
 
-TEST(LexiconFile, aFolderInPlaceOfTheFileCannotBeRead)
+// Truncated anywhere, a file is refused: at a page boundary a table's map names pages beyond
+// the end, within a page the length gives it away.
+struct TruncationCase {
+    const char* fixture;
+    // Every page boundary from the first, or every stride-th one and the last few.
+    int stride;
+};
+
+void PrintTo(const TruncationCase& c, std::ostream* out)
 {
+    *out << c.fixture;
+}
+
+class Truncation : public ::testing::TestWithParam<TruncationCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    LexiconFile, Truncation,
+    ::testing::Values(TruncationCase{"sample", 1}, TruncationCase{"empty-language", 1},
+                      TruncationCase{"edge-order", 1}, TruncationCase{"many-languages", 1},
+                      TruncationCase{"large", 32}),
+    [](const auto& info) {
+        return QString::fromLatin1(info.param.fixture).remove(QLatin1Char('-')).toStdString();
+    });
+
+TEST_P(Truncation, atEveryPageBoundaryAndWithinEveryPageIsRefusedByBothReads)
+{
+    const QByteArray whole = lexiconFixture(GetParam().fixture);
+    const int pages = static_cast<int>(whole.size() / kJetPageSize);
+    QList<qsizetype> lengths;
+    for (int page = 1; page < pages; ++page) {
+        if (page % GetParam().stride == 0 || page + 3 >= pages) {
+            lengths << qsizetype{page} * kJetPageSize << qsizetype{page} * kJetPageSize - 1000;
+        }
+    }
+    for (const qsizetype length : lengths) {
+        const LexiconCopy copy(whole.left(length));
+        const std::string named =
+            QStringLiteral("The lexicon \"%1\" ").arg(copy.path()).toStdString();
+        for (const Reader reader : {Reader::Languages, Reader::Concepts}) {
+            const std::string failure = failureOf(reader, copy.path());
+            EXPECT_EQ(failure.rfind(named + "is damaged: ", 0), 0U)
+                << "cut to " << length << " bytes: " << failure;
+            if (length % kJetPageSize == 0 && length >= 3 * kJetPageSize) {
+                EXPECT_NE(failure.find("table"), std::string::npos)
+                    << "cut to " << length << " bytes: " << failure;
+            }
+        }
+    }
+}
+
+// A flip of a bit where the file says what it holds is refused by both reads: in the row count
+// of a table read, in the kind of a page that a read follows, in a usage map.
+TEST(LexiconFile, aFlipWhereTheFileDescribesItselfIsRefusedByBothReads)
+{
+    const QByteArray sample = lexiconFixture("sample");
+    QList<qsizetype> bits; // byte * 8 + bit
+    // The low bits of a number, where a flip gives a number near it, and its top bit.
+    const auto flipNumber = [&bits](qsizetype at, int lowBits) {
+        for (int bit = 0; bit < lowBits; ++bit) {
+            bits << at * 8 + bit;
+        }
+        bits << at * 8 + 31;
+    };
+    for (const QStringList& columns : {kCatalogColumns, kLanguageColumns, kNatLangRepColumns,
+                                       kVisLangRepColumns, kPicVidColumns}) {
+        const int definition = definitionPageOf(sample, columns);
+        ASSERT_GE(definition, 0) << columns.join(',').toStdString();
+        const qsizetype at = qsizetype{definition} * kJetPageSize;
+        flipNumber(at + kDefinitionRowCountAt, 16);
+        // The row and the page of the usage map.
+        flipNumber(at + kDefinitionUsageMapAt, 16);
+        // The map's kind and first page, then each page it names and the pages beside them.
+        const QList<qsizetype> map = usageMapBytes(sample, definition);
+        flipNumber(map[0], 8);
+        flipNumber(map[1], 8);
+        for (qsizetype k = 5; k < map.size(); ++k) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((sample[map[k]] >> bit) & 1) {
+                    bits << map[k] * 8 + bit - 1 << map[k] * 8 + bit << map[k] * 8 + bit + 1;
+                }
+            }
+        }
+    }
+    for (const int page : followedPages(sample)) {
+        bits << qsizetype{page} * kJetPageSize * 8 << qsizetype{page} * kJetPageSize * 8 + 7;
+    }
+    std::sort(bits.begin(), bits.end());
+    bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+    for (const qsizetype bit : bits) {
+        QByteArray flipped = sample;
+        flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+        const LexiconCopy copy(flipped);
+        for (const Reader reader : {Reader::Languages, Reader::Concepts}) {
+            EXPECT_NE(failureOf(reader, copy.path()).find("is damaged: "), std::string::npos)
+                << "byte " << bit / 8 << " (page " << bit / 8 / kJetPageSize << ", offset "
+                << bit / 8 % kJetPageSize << "), bit " << bit % 8;
+        }
+    }
+}
+
+// What stands at the lexicon's path, refused before the reader is started: a FIFO would keep
+// it, and the bar, waiting until the time limit.
+struct NotAFileCase {
+    const char* name;
+    // Puts it at that path.
+    bool (*make)(const QString& path, const QTemporaryDir& folder);
+    QString complaint;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+bool linkTo(const QString& target, const QString& path)
+{
+    return QFile::link(target, path);
+}
+
+const NotAFileCase kNotAFile[] = {
+    {"Fifo",
+     [](const QString& path, const QTemporaryDir&) {
+         return ::mkfifo(QFile::encodeName(path), 0600) == 0;
+     },
+     "cannot be read: it is not a file."},
+    {"LinkToAFifo",
+     [](const QString& path, const QTemporaryDir& folder) {
+         const QString fifo = folder.filePath("fifo");
+         return ::mkfifo(QFile::encodeName(fifo), 0600) == 0 && linkTo(fifo, path);
+     },
+     "cannot be read: it is not a file."},
+    {"Device", [](const QString& path, const QTemporaryDir&) { return linkTo("/dev/zero", path); },
+     "cannot be read: it is not a file."},
+    {"Socket",
+     [](const QString& path, const QTemporaryDir&) {
+         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const QByteArray name = QFile::encodeName(path);
+         if (listener < 0 || name.size() >= qsizetype{sizeof(address.sun_path)}) {
+             return false;
+         }
+         std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+         const bool bound =
+             ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+         ::close(listener);
+         return bound;
+     },
+     "cannot be read: it is not a file."},
+    {"Folder", [](const QString& path, const QTemporaryDir&) { return QDir().mkpath(path); },
+     "cannot be read: it is a folder."},
+    {"DanglingLink",
+     [](const QString& path, const QTemporaryDir& folder) {
+         return linkTo(folder.filePath("gone"), path);
+     },
+     "does not exist."},
+};
+
+class NotAFile : public ModuleTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+INSTANTIATE_TEST_SUITE_P(LexiconFile, NotAFile, ::testing::ValuesIn(kNotAFile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(NotAFile, isRefusedForBothReadsWithoutStartingTheReader)
+{
+    const NotAFileCase& c = GetParam();
+    const FakeLexiconReader reader(QByteArray("touch \"$0.started\""));
+    reader.install(context());
     const QTemporaryDir folder;
     const QString path = folder.filePath("DBUL.MDB");
-    ASSERT_TRUE(QDir().mkpath(path));
-    try {
-        readLanguages(path);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message().toStdString(),
-                  QStringLiteral("The lexicon \"%1\" cannot be read: it is a folder.")
-                      .arg(path)
-                      .toStdString());
-    }
+    ASSERT_TRUE(c.make(path, folder)) << std::strerror(errno);
+    const std::string expected =
+        QStringLiteral("The lexicon \"%1\" %2").arg(path, c.complaint).toStdString();
+    EXPECT_EQ(failureOf(Reader::Languages, path), expected);
+    EXPECT_EQ(failureOf(Reader::Concepts, path), expected);
+    EXPECT_FALSE(QFileInfo::exists(reader.path() + ".started"));
+}
+
+TEST(LexiconFile, aLinkToASoundFileIsReadAsTheFile)
+{
+    const LexiconCopy copy(lexiconFixture("sample"));
+    const QTemporaryDir folder;
+    const QString link = folder.filePath("DBUL.MDB");
+    ASSERT_TRUE(linkTo(copy.path(), link));
+    EXPECT_EQ(readLanguages(link).size(), 5);
+    EXPECT_EQ(ConceptIndex::read(link, 1).concepts().size(), 58);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "construction/construction_bar.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
+#include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"
 #include "support/sample_lexicon.h"
 
@@ -816,6 +817,47 @@ TEST_P(BadLexicon, isToldOnceNamingTheFileAndLeavesTheListEmpty)
     EXPECT_EQ(visibleWindows(), QStringList{kVertical.useModeBar});
     EXPECT_FALSE(isLoaded(kVertical.constructionBar));
     EXPECT_EQ(prompts.messages().size(), 2) << "closing tells nothing more";
+}
+
+// A damaged copy of the sample, as a tester made it: the message names the file and the
+// table, the window shows nothing of the file, and nothing of it reaches the set file.
+class PictureSelectionSeenDamage
+    : public PictureSelectionTest,
+      public ::testing::WithParamInterface<std::tuple<OrientationCase, SeenDamage>> {};
+
+INSTANTIATE_TEST_SUITE_P(PictureSelection, PictureSelectionSeenDamage,
+                         ::testing::Combine(::testing::Values(kHorizontal, kVertical),
+                                            ::testing::ValuesIn(seenDamage())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).pictures.toStdString() + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(PictureSelectionSeenDamage, isToldNamingFileAndTableShowsNothingAndSavesNothingOfIt)
+{
+    const auto& [o, d] = GetParam();
+    writeFile(kLexicon, d.bytes());
+    PictureSelection& pictures = open(o);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("The lexicon \"%1\" %2")
+                              .arg(QDir::toNativeSeparators(nativeFile(kLexicon)), d.complaint)});
+    EXPECT_TRUE(entries(o).isEmpty());
+    pressListKey(o, Qt::Key_Down);
+    QTest::mouseClick(list(o)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_TRUE(preview(o)->Text().isEmpty());
+    EXPECT_TRUE(preview(o)->picturePath().isEmpty());
+    EXPECT_TRUE(pictures.PicPath().isEmpty());
+    EXPECT_TRUE(pictures.SavePath().isEmpty());
+
+    const QByteArray set = setFile();
+    if (o.pictures == kVertical.pictures) {
+        dropOn(o.constructionBar, 4);
+        EXPECT_TRUE(state().ButtonSavePaths.at(4).isEmpty()) << "the drop takes no picture";
+        EXPECT_EQ(prompts.messages().size(), 2) << "and says so";
+    }
+    closePictures(o, SaveAnswer::Yes);
+    EXPECT_EQ(setFile(), set);
+    EXPECT_EQ(visibleWindows(), QStringList{o.useModeBar});
 }
 
 // A lexicon reader that crashes, hangs or answers wrongly is told like a lexicon that cannot be

@@ -26,6 +26,10 @@
 
 namespace halvenrow {
 
+// The environment variable in which the component gives the reader its own process id: a reader
+// whose parent is another process has lost the component and ends.
+inline constexpr char kLexiconParentVariable[] = "HALVENROW_LEXICON_PARENT";
+
 // The message of a lexicon that cannot be read: the file, then what is wrong ("is empty").
 QString lexiconFailure(const QString& nativeFile, const QString& what);
 

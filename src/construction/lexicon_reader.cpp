@@ -5,17 +5,22 @@
 
 #include <halvenrow/error.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QProcessEnvironment>
+
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -29,6 +34,15 @@ constexpr int kReapMilliseconds = 5000;
 [[noreturn]] void fail(const QString& nativeFile, const QString& what)
 {
     throw Error(lexiconFailure(nativeFile, QStringLiteral("cannot be read: ") + what));
+}
+
+// Before the reader starts: a FIFO at the path would keep it waiting to the time limit, and the
+// bar with it.
+void refuseWhatIsNotAFile(const QString& nativeFile)
+{
+    if (const std::optional<QString> complaint = notReadableAsLexicon(nativeFile)) {
+        throw Error(lexiconFailure(nativeFile, *complaint));
+    }
 }
 
 [[noreturn]] void failUnderstanding(const QString& nativeFile)
@@ -71,6 +85,24 @@ void killGroup(QProcess& process)
 
 } // namespace
 
+std::optional<QString> notReadableAsLexicon(const QString& nativeFile)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(nativeFile).constData(), &status) != 0) {
+        // Whatever else keeps the path from being looked at, the reader says in its answer.
+        return errno == ENOENT || errno == ENOTDIR
+                   ? std::optional<QString>(QStringLiteral("does not exist"))
+                   : std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return QStringLiteral("cannot be read: it is a folder");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return QStringLiteral("cannot be read: it is not a file");
+    }
+    return std::nullopt;
+}
+
 LexiconReader LexiconReader::current()
 {
     static const QString beside = besideThisLibrary();
@@ -109,6 +141,7 @@ LexiconReader::LexiconReader(QString program, std::chrono::milliseconds timeLimi
 
 QList<LanguageRow> LexiconReader::languages(const QString& nativeFile) const
 {
+    refuseWhatIsNotAFile(nativeFile);
     std::optional<LanguagesAnswer> parsed =
         parseLanguagesAnswer(answer({QStringLiteral("languages"), nativeFile}, nativeFile));
     if (!parsed) {
@@ -122,6 +155,7 @@ QList<LanguageRow> LexiconReader::languages(const QString& nativeFile) const
 
 PictureTables LexiconReader::pictures(const QString& nativeFile, int16_t visLangId) const
 {
+    refuseWhatIsNotAFile(nativeFile);
     std::optional<PicturesAnswer> parsed = parsePicturesAnswer(
         answer({QStringLiteral("pictures"), nativeFile, QString::number(visLangId)}, nativeFile));
     if (!parsed) {
@@ -139,6 +173,12 @@ QByteArray LexiconReader::answer(const QStringList& arguments, const QString& na
     QProcess process;
     // libmdb's warnings and a sanitizer's reports go where the component's own go.
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The reader dies with this process. Strictly, the kernel ends it with the thread that
+    // starts it: the user-interface thread, which lasts as long as the component.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kLexiconParentVariable),
+                       QString::number(QCoreApplication::applicationPid()));
+    process.setProcessEnvironment(environment);
     // A group of its own, so that a kill on time also ends what the reader started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(m_program, arguments, QIODevice::ReadOnly);

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace halvenrow {
 
@@ -20,6 +21,11 @@ namespace halvenrow {
 constexpr std::chrono::milliseconds kLexiconTimeLimit{10'000};
 // Far more than the answer for any lexicon: a reader that writes more is not answering.
 constexpr qint64 kLexiconAnswerLimit = qint64{256} << 20;
+
+// What keeps the file at that path from being handed to the reader ("does not exist",
+// "cannot be read: it is not a file"), or nothing for a regular file or a link to one. Looks at
+// the path without opening it: opening a FIFO blocks until something writes to it.
+std::optional<QString> notReadableAsLexicon(const QString& nativeFile);
 
 class LexiconReader {
 public:
@@ -35,7 +41,8 @@ public:
 
     // The table "Language" in stored order, and the rows the picture window needs for one symbol
     // language (lexicon.h). Throw Error naming the file for what the reader found wrong with it,
-    // as answer() does, and when its answer cannot be understood.
+    // as answer() does, when its answer cannot be understood, and at once, without starting the
+    // reader, for what notReadableAsLexicon() finds.
     QList<LanguageRow> languages(const QString& nativeFile) const;
     PictureTables pictures(const QString& nativeFile, int16_t visLangId) const;
 
@@ -43,6 +50,7 @@ public:
     // Throws Error naming the file when it cannot be started, crashes, exits otherwise, has not
     // finished within the time limit (it is killed with what it started, and reaped) or writes
     // more than the answer limit. Never waits longer than the time limit and a moment to reap.
+    // The reader is told this process's id, and dies with it.
     QByteArray answer(const QStringList& arguments, const QString& nativeFile) const;
 
     const QString& program() const { return m_program; }

@@ -10,6 +10,7 @@
 #include "language/language_offer.h"
 #include "shell/ini_editor.h"
 #include "shell/ini_file.h"
+#include "support/damaged_lexicon.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
@@ -438,6 +439,9 @@ namespace {
 constexpr std::chrono::seconds kFuzzedLexiconTimeLimit{3};
 // The symbol language the picture window reads.
 constexpr int16_t kFuzzedSymbolLanguage = 1;
+// The fixtures whose damaged copies the lexicon target judges.
+constexpr const char* kFuzzedLexiconFixtures[] = {"sample", "empty-language", "edge-order",
+                                                  "many-languages"};
 // Concept indexes built per answer, one per symbol language it holds, at most.
 constexpr qsizetype kIndexedLanguages = 3;
 
@@ -526,6 +530,85 @@ void checkConceptIndex(const PictureTables& tables, int16_t visLangId, QStringLi
 
 } // namespace
 
+namespace {
+
+// A fixture as the reads give it, to judge a damaged copy of it by.
+struct KnownLexicon {
+    const char* name;
+    QByteArray bytes;
+    QSet<int> structurePages;
+    QList<LanguageRow> languages;
+    PictureTables pictures;
+};
+
+// The fixtures that fuzzed inputs start from, read once. The large one is left out: a read of
+// it takes longer than the fuzzer can wait for each input.
+const QList<KnownLexicon>& knownLexicons()
+{
+    static const QList<KnownLexicon> known = [] {
+        QList<KnownLexicon> lexicons;
+        for (const char* name : kFuzzedLexiconFixtures) {
+            KnownLexicon lexicon{name, testing::lexiconFixture(name), {}, {}, {}};
+            for (const int page : testing::structurePages(lexicon.bytes)) {
+                lexicon.structurePages.insert(page);
+            }
+            const QString file = testing::lexiconFixturePath(name);
+            lexicon.languages = readLanguages(file);
+            lexicon.pictures = readPictureTables(file, kFuzzedSymbolLanguage);
+            lexicons.append(std::move(lexicon));
+        }
+        return lexicons;
+    }();
+    return known;
+}
+
+// What the input is of a fixture: cut short, changed only within the pages where the file
+// describes itself (the number of bytes changed), or neither.
+struct Relation {
+    const KnownLexicon* fixture = nullptr;
+    bool truncated = false;
+    qsizetype changedBytes = 0;
+};
+
+Relation relationOf(const QByteArray& input)
+{
+    for (const KnownLexicon& known : knownLexicons()) {
+        if (input.size() < known.bytes.size() && known.bytes.startsWith(input)) {
+            return {&known, true, 0};
+        }
+        if (input.size() != known.bytes.size()) {
+            continue;
+        }
+        qsizetype changed = 0;
+        bool onlyStructure = true;
+        for (qsizetype k = 0; k < input.size() && onlyStructure; ++k) {
+            if (input[k] != known.bytes[k]) {
+                ++changed;
+                onlyStructure =
+                    known.structurePages.contains(static_cast<int>(k / testing::kJetPageSize));
+            }
+        }
+        if (onlyStructure) {
+            return {&known, false, changed};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+const QList<QByteArray>& fuzzedLexiconFixtures()
+{
+    static const QList<QByteArray> fixtures = [] {
+        QList<QByteArray> bytes;
+        for (const char* name : kFuzzedLexiconFixtures) {
+            bytes.append(testing::lexiconFixture(name));
+        }
+        return bytes;
+    }();
+    return fixtures;
+}
+
 QStringList checkLexiconFile(const QByteArray& input)
 {
     QStringList violations;
@@ -537,6 +620,7 @@ QStringList checkLexiconFile(const QByteArray& input)
     }
     Module module;
     module.context().setLexiconTimeLimit(kFuzzedLexiconTimeLimit);
+    const Relation relation = relationOf(input);
     const QString named = lexiconFailure(file, QString()).chopped(1);
     const auto judge = [&](const QString& read, const Error& error) {
         const QString& message = error.message();
@@ -551,16 +635,44 @@ QStringList checkLexiconFile(const QByteArray& input)
                     << QStringLiteral("%1: the reader's answer failed: %2").arg(read, message);
             }
         }
+        if (relation.fixture != nullptr && !relation.truncated && relation.changedBytes == 0) {
+            violations << QStringLiteral("%1: the fixture %2 itself was refused: %3")
+                              .arg(read, QLatin1String(relation.fixture->name), message);
+        }
+    };
+    // Jet files carry no checksums, so only what the file says about itself can give damage
+    // away: a file cut short always does; a change where it describes itself does, or leaves
+    // what is read as it was.
+    const auto judgeRead = [&](const QString& read, bool sameAsFixture) {
+        if (relation.fixture == nullptr) {
+            return;
+        }
+        const QString fixture = QLatin1String(relation.fixture->name);
+        if (relation.truncated) {
+            violations << QStringLiteral("%1: %2 cut to %3 bytes was read")
+                              .arg(read, fixture)
+                              .arg(input.size());
+        } else if (!sameAsFixture) {
+            violations << QStringLiteral("%1: %2 bytes changed where %3 describes itself gave "
+                                         "other rows without a refusal")
+                              .arg(read)
+                              .arg(relation.changedBytes)
+                              .arg(fixture);
+        }
     };
     try {
         const QList<LanguageRow> sorted = readLanguages(file);
         checkLanguageOrder(sorted, sorted, violations);
+        judgeRead(QStringLiteral("languages"),
+                  relation.fixture != nullptr && sorted == relation.fixture->languages);
     } catch (const Error& error) {
         judge(QStringLiteral("languages"), error);
     }
     try {
-        checkConceptIndex(readPictureTables(file, kFuzzedSymbolLanguage), kFuzzedSymbolLanguage,
-                          violations);
+        const PictureTables tables = readPictureTables(file, kFuzzedSymbolLanguage);
+        checkConceptIndex(tables, kFuzzedSymbolLanguage, violations);
+        judgeRead(QStringLiteral("pictures"),
+                  relation.fixture != nullptr && tables == relation.fixture->pictures);
     } catch (const Error& error) {
         judge(QStringLiteral("pictures"), error);
     }

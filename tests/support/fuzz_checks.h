@@ -7,6 +7,7 @@
 // Inputs that carry several fields separate them with the byte 0x1E (record separator).
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 namespace halvenrow::fuzz {
@@ -27,8 +28,14 @@ QStringList checkDialogSet(const QByteArray& input);
 // through the lexicon reader in a child process, with a short time limit. Each read gives rows
 // in a consistent order, or an Error naming the file that the reader's answer gave or that its
 // crash or hang became. An answer of the reader that the component cannot understand breaks an
-// invariant, as does anything that ends this process.
+// invariant, as does anything that ends this process. An input that is one of the fixtures of
+// fuzzedLexiconFixtures() cut short must be refused by both reads; one that differs from a
+// fixture only in the pages where the file describes itself (structurePages()) must be refused
+// or read as the fixture is; the fixture itself must be read.
 QStringList checkLexiconFile(const QByteArray& input);
+
+// The lexicon fixtures that checkLexiconFile() judges damaged copies of.
+const QList<QByteArray>& fuzzedLexiconFixtures();
 
 // The input as the reader's answer for the language window and for the picture window: refused,
 // or read into rows that write back to the same bytes, sort into the language window's order and

@@ -471,7 +471,7 @@ TEST_F(ItButtonTest, aSmallerButtonAHiddenLabelOrATinyGrowthDecodesNothingAgain)
     };
     for (const auto& change : changes) {
         change();
-        look();
+        button->grab(); // drawn as well, without waiting
         EXPECT_FALSE(PictureDecoder::busy());
     }
     button->setWidth(3000);

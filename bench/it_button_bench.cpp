@@ -1,5 +1,6 @@
 #include "bar/it_button.h"
 #include "common/module_context.h"
+#include "support/pictures.h"
 
 #include <halvenrow/component.h>
 
@@ -14,7 +15,8 @@
 namespace halvenrow {
 namespace {
 
-// A module with a base directory holding one large pictogram, and a button showing it.
+// A module with a base directory holding one large pictogram, and a button showing it once
+// decoded.
 class ButtonWithPicture {
 public:
     ButtonWithPicture()
@@ -30,8 +32,12 @@ public:
         picture.save(m_base.filePath(QStringLiteral("picture.png")), "PNG");
         m_path = m_base.path() + QStringLiteral("\\picture.png");
         m_button.setText(QStringLiteral("Θέλω νερό"));
-        m_button.setPicture(m_path);
+        m_button.setWidth(1765);
+        m_button.setHeight(1615);
+        m_ready = m_button.setPicture(m_path) && testing::waitForPictures();
     }
+
+    bool ready() const { return m_ready; }
 
     itButton& button() { return m_button; }
     const QString& path() const { return m_path; }
@@ -50,6 +56,7 @@ private:
     Module m_module;
     QString m_path;
     itButton m_button;
+    bool m_ready = false;
     QImage m_canvas{200, 200, QImage::Format_ARGB32_Premultiplied};
 };
 
@@ -57,6 +64,10 @@ private:
 void BM_ItButtonRelayoutCachedSizes(benchmark::State& state)
 {
     ButtonWithPicture fixture;
+    if (!fixture.ready()) {
+        state.SkipWithError("the picture was not decoded");
+        return;
+    }
     int k = 0;
     for (auto _ : state) {
         fixture.relayout(k % 2 == 0 ? 1765 : 808, k % 2 == 0 ? 776.5F : 1615);
@@ -66,10 +77,14 @@ void BM_ItButtonRelayoutCachedSizes(benchmark::State& state)
 BENCHMARK(BM_ItButtonRelayoutCachedSizes);
 
 // A new size every time, as while a carer drags the resize window: one scaling per paint, no
-// decoding.
+// decoding on this thread (sizes beyond what is decoded ask for a decode in the background).
 void BM_ItButtonRelayoutNewSizes(benchmark::State& state)
 {
     ButtonWithPicture fixture;
+    if (!fixture.ready()) {
+        state.SkipWithError("the picture was not decoded");
+        return;
+    }
     int k = 0;
     for (auto _ : state) {
         fixture.relayout(static_cast<float>(900 + (k % 64) * 15), 1615);
@@ -78,13 +93,17 @@ void BM_ItButtonRelayoutNewSizes(benchmark::State& state)
 }
 BENCHMARK(BM_ItButtonRelayoutNewSizes);
 
-// For comparison: what every relayout would cost if the file were decoded again.
+// For comparison: what every relayout would cost if the file were decoded again, waiting for
+// the decode.
 void BM_ItButtonRelayoutWithDecode(benchmark::State& state)
 {
     ButtonWithPicture fixture;
     int k = 0;
     for (auto _ : state) {
-        fixture.button().setPicture(fixture.path());
+        if (!fixture.button().setPicture(fixture.path()) || !testing::waitForPictures()) {
+            state.SkipWithError("the picture was not decoded");
+            break;
+        }
         fixture.relayout(k % 2 == 0 ? 1765 : 808, k % 2 == 0 ? 776.5F : 1615);
         ++k;
     }

@@ -5,9 +5,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halvenrow::host {
 
@@ -17,22 +20,103 @@ const char* const kCommands[] = {"Resize",         "End Tellarium", "Show Label"
                                  "Not Show Label", "Visible",       "Invisible"};
 constexpr int kEarlierShown = 3;
 constexpr int kCommandColumns = 3;
+// Enough of a long sentence for a tooltip, which lays out all it is given.
+constexpr qsizetype kToolTipCharacters = 500;
+const QChar kEllipsis(0x2026);
 
-QLabel* sentenceLabel(QWidget* parent, int pointSize, bool bold, const QString& style)
+// The beginning of a text, cut before the given number of characters without splitting a
+// surrogate pair, with an ellipsis when cut.
+QString beginning(const QString& text, qsizetype characters)
+{
+    if (text.size() <= characters) {
+        return text;
+    }
+    QString part = text.left(characters);
+    if (!part.isEmpty() && part.back().isHighSurrogate()) {
+        part.chop(1);
+    }
+    return part + kEllipsis;
+}
+
+// The text as one line that fits the width, ending in an ellipsis when it does not. Every
+// character that shows is at least a pixel wide, so no more than width + 1 of them are measured.
+QString elidedLine(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString line = beginning(text, std::max(0, width) + 1);
+    for (QChar& c : line) {
+        if (c == u'\n' || c == u'\r' || c == u'\t') {
+            c = u' ';
+        }
+    }
+    return metrics.elidedText(line, Qt::ElideRight, std::max(0, width));
+}
+
+QLabel* statusLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
+    font.setPointSize(10);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText); // a sentence is never markup
-    label->setStyleSheet(style);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: #8a3b12;"));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 
 } // namespace
+
+SentenceLine::SentenceLine(QWidget* parent, int pointSize, bool bold, const QColor& colour)
+    : QWidget(parent)
+{
+    QFont lineFont = font();
+    lineFont.setPointSize(pointSize);
+    lineFont.setBold(bold);
+    setFont(lineFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+    // As wide as the window makes it, never wider.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void SentenceLine::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleDescription(text);
+    elide();
+}
+
+QSize SentenceLine::sizeHint() const
+{
+    return {0, fontMetrics().height()};
+}
+
+QSize SentenceLine::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void SentenceLine::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_shown);
+}
+
+void SentenceLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    elide();
+}
+
+void SentenceLine::elide()
+{
+    m_shown = elidedLine(m_text, fontMetrics(), width());
+    setAccessibleName(m_shown);
+    setToolTip(m_shown == m_text ? QString() : beginning(m_text, kToolTipCharacters));
+    update();
+}
 
 HostWindow::HostWindow()
     : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus)
@@ -47,13 +131,13 @@ HostWindow::HostWindow()
     colours.setColor(QPalette::Window, QColor(0xfb, 0xfa, 0xf5));
     setPalette(colours);
 
-    m_newest = sentenceLabel(this, 28, true, QStringLiteral("color: #111111;"));
+    m_newest = new SentenceLine(this, 28, true, QColor(0x11, 0x11, 0x11));
     m_newest->setObjectName(QStringLiteral("newestSentence"));
-    m_newest->setMinimumHeight(m_newest->fontMetrics().height() * 2);
-    m_earlier = sentenceLabel(this, 13, false, QStringLiteral("color: #6b6b6b;"));
-    m_earlier->setObjectName(QStringLiteral("earlierSentences"));
-    m_earlier->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_status = sentenceLabel(this, 10, false, QStringLiteral("color: #8a3b12;"));
+    for (int i = 0; i < kEarlierShown; ++i) {
+        m_earlier << new SentenceLine(this, 13, false, QColor(0x6b, 0x6b, 0x6b));
+        m_earlier.back()->setObjectName(QStringLiteral("earlierSentence%1").arg(i + 1));
+    }
+    m_status = statusLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
 
     auto* commands = new QGridLayout;
@@ -69,7 +153,10 @@ HostWindow::HostWindow()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_newest);
-    layout->addWidget(m_earlier, 1);
+    for (SentenceLine* earlier : m_earlier) {
+        layout->addWidget(earlier);
+    }
+    layout->addStretch(1);
     layout->addWidget(m_status);
     layout->addLayout(commands);
     showSentences();
@@ -96,12 +183,13 @@ void HostWindow::setStatus(const QString& text)
 void HostWindow::showSentences()
 {
     m_newest->setVisible(!m_sentences.isEmpty());
-    if (m_sentences.isEmpty()) {
-        m_earlier->setText(QStringLiteral("The sentences of the bar appear here."));
-        return;
+    const QStringList earlier =
+        m_sentences.isEmpty() ? QStringList{QStringLiteral("The sentences of the bar appear here.")}
+                              : m_sentences.mid(1);
+    m_newest->setText(m_sentences.value(0));
+    for (int i = 0; i < kEarlierShown; ++i) {
+        m_earlier.at(i)->setText(earlier.value(i));
     }
-    m_newest->setText(m_sentences.first());
-    m_earlier->setText(m_sentences.mid(1).join(QLatin1Char('\n')));
 }
 
 void HostWindow::mousePressEvent(QMouseEvent* event)

@@ -1,11 +1,40 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
 
 namespace halvenrow::host {
+
+// One line of text elided to the width it is given, which never asks the window for more: a
+// sentence of a megabyte is measured only as far as it can show. The whole text is its
+// accessible description; its beginning its tooltip.
+class SentenceLine : public QWidget {
+    Q_OBJECT
+
+public:
+    SentenceLine(QWidget* parent, int pointSize, bool bold, const QColor& colour);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    // What the line shows at its width.
+    QString shownText() const { return m_shown; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_text;
+    QString m_shown;
+};
 
 // The host's own small window: the last sentences, the newest one large, a status line and the
 // host's six commands. Its buttons never take the keyboard focus, so the person's switch cannot
@@ -32,8 +61,8 @@ private:
     void showSentences();
 
     QStringList m_sentences; // newest first
-    QLabel* m_newest = nullptr;
-    QLabel* m_earlier = nullptr;
+    SentenceLine* m_newest = nullptr;
+    QList<SentenceLine*> m_earlier;
     QLabel* m_status = nullptr;
 };
 

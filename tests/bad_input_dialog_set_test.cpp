@@ -11,6 +11,7 @@
 #include "support/bad_input_fixture.h"
 #include "support/byte_names.h"
 #include "support/construction_fixture.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ using testing::kSetFile;
 using testing::kSetFolder;
 using testing::numberedTexts;
 using testing::pngClaiming;
+using testing::pngOfOneColour;
 using testing::PrintTo;
 
 template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
@@ -105,6 +107,10 @@ public:
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(nativeFile(relative)).constData(), 0600), 0);
     }
+    void makeLink(const QString& relative, const QString& target) const
+    {
+        ASSERT_TRUE(QFile::link(target, nativeFile(relative)));
+    }
     void writeSetFiles(const SetFiles& files) const
     {
         put(kSetFile, files.set.value_or(QByteArray()));
@@ -142,9 +148,11 @@ protected:
         return result;
     }
 
-    // Whether button k draws a red picture: every picture these tests give is red, no face is.
+    // Whether button k draws a red picture, once decoded: every picture these tests give is red,
+    // no face is.
     bool showsPicture(const QString& bar, int k) const
     {
+        EXPECT_TRUE(testing::waitForPictures());
         const QImage look = button(bar, k)->grab().toImage();
         for (int y = 0; y < look.height(); y += 2) {
             for (int x = 0; x < look.width(); x += 2) {
@@ -448,6 +456,18 @@ const PictureCase kPictures[] = {
     {"AFifo", [](Arranged t, Outside) {
          t.makeFifo("pipe.png");
          return QByteArray("\\pipe.png"); }, false},
+    // A link is what it leads to.
+    {"ALinkToAPicture", [](Arranged t, Outside) {
+         t.put("Pictures/red.png", redPng());
+         t.makeLink("red-link.png", "Pictures/red.png");
+         return QByteArray("\\red-link.png"); }, true},
+    {"ALinkToAFifo", [](Arranged t, Outside) {
+         t.makeFifo("pipe.png");
+         t.makeLink("pipe-link.png", "pipe.png");
+         return QByteArray("\\pipe-link.png"); }, false},
+    {"ALinkToNothing", [](Arranged t, Outside) {
+         t.makeLink("gone.png", "missing.png");
+         return QByteArray("\\gone.png"); }, false},
     // The line is always taken below the base directory.
     {"AbsolutePath", [](Arranged, Outside outside) {
          QFile file(outside.filePath("red.png"));
@@ -472,6 +492,15 @@ const PictureCase kPictures[] = {
     {"GifClaimingTheLargestSize", [](Arranged t, Outside) {
          t.put("huge.gif", gifClaiming(65535, 65535));
          return QByteArray("\\huge.gif"); }, false},
+    // A real picture far larger than its button, within the limit: decoded at the button's size.
+    {"APngOf5600Square", [](Arranged t, Outside) {
+         t.put("huge.png", pngOfOneColour(5600, 5600, qRgb(255, 0, 0)));
+         return QByteArray("\\huge.png"); }, true},
+    // Its header is whole, its pixels end half way: it shows nothing once decoded.
+    {"APngCutInItsPixels", [](Arranged t, Outside) {
+         const QByteArray whole = pngOfOneColour(5600, 5600, qRgb(255, 0, 0));
+         t.put("cut.png", whole.left(whole.size() / 2));
+         return QByteArray("\\cut.png"); }, false},
     // A vector picture is drawn at the button's size, whatever size it claims.
     {"SvgClaiming40000Square", [](Arranged t, Outside) {
          t.put("huge.svg", svgClaiming(40000, 40000));
@@ -505,6 +534,30 @@ TEST_P(Pictures, areShownOnlyWhenTheyAreReadablePicturesAndAreNeverWritten)
     EXPECT_EQ(baseTree(), before);
     EXPECT_EQ(testing::fileTreeOf(m_outside.path()), outsideBefore);
     EXPECT_EQ(contentOf(QStringLiteral("/etc/passwd")), systemFile);
+}
+
+// Ten pictures of 5600 × 5600 pixels: the bar opens and answers at once, and each picture appears
+// once it is decoded in the background. How long that takes and how little memory it needs is
+// the benchmarks' matter.
+TEST_F(BadDialogSetTest, tenHugePicturesOpenTheBarAtOnceAndAppearWhenDecoded)
+{
+    writeStartup(kHorizontalBar);
+    const QByteArray huge = pngOfOneColour(5600, 5600, qRgb(255, 0, 0));
+    QList<QByteArray> lines;
+    for (int k = 1; k <= 10; ++k) {
+        const QByteArray name = "huge" + QByteArray::number(k) + ".png";
+        put(QString::fromLatin1("Pictures/" + name), huge);
+        lines << "\\Pictures\\" + name;
+    }
+    writeSetFiles({crlf(lines), crlf(kLabels), {}});
+
+    startTheBar();
+    EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{QStringLiteral("Need 4")})
+        << "pressed without waiting for the pictures";
+    ASSERT_TRUE(testing::waitForPictures(60000));
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_TRUE(showsPicture(kHorizontalBar, k)) << k;
+    }
 }
 
 // --- Sets named in the code page ---------------------------------------------------------------

@@ -324,7 +324,8 @@ const NotAFileCase kNotAFile[] = {
      }},
 };
 
-class NotAFile : public BadBaseTest, public ::testing::WithParamInterface<NotAFileCase> {
+class SomethingElseAtASettingsFile : public BadBaseTest,
+                                     public ::testing::WithParamInterface<NotAFileCase> {
 protected:
     // Places the row's thing at the base directory's file and notes what stands where.
     void place(const QString& relative)
@@ -354,12 +355,12 @@ protected:
     FileTree m_elsewhereBefore;
 };
 
-INSTANTIATE_TEST_SUITE_P(BadInput, NotAFile, ::testing::ValuesIn(kNotAFile),
+INSTANTIATE_TEST_SUITE_P(BadInput, SomethingElseAtASettingsFile, ::testing::ValuesIn(kNotAFile),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The file is not there to be read or written: the selection form opens, its Run starts the bar,
 // and nothing replaces what stands at the path or what it links to.
-TEST_P(NotAFile, atTheOwnSettingsFileTheSelectionFormOpensAndStartsTheBar)
+TEST_P(SomethingElseAtASettingsFile, atTheOwnSettingsFileTheSelectionFormOpensAndStartsTheBar)
 {
     place(QStringLiteral("Halven.ini"));
     EXPECT_EQ(startActivate(), std::nullopt);
@@ -373,7 +374,7 @@ TEST_P(NotAFile, atTheOwnSettingsFileTheSelectionFormOpensAndStartsTheBar)
 }
 
 // Read as holding no settings, at once: a FIFO never keeps the bar waiting for a writer.
-TEST_P(NotAFile, atTheHostsSettingsFileTheResizeWindowReturnsToTheUseModeBar)
+TEST_P(SomethingElseAtASettingsFile, atTheHostsSettingsFileTheResizeWindowReturnsToTheUseModeBar)
 {
     writeStartup(kHorizontalBar);
     place(QStringLiteral("Settings.ini"));

@@ -4,6 +4,7 @@
 #include "common/cp1253.h"
 #include "shell/file_system_object.h"
 #include "support/module_fixture.h"
+#include "support/pictures.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
@@ -593,6 +594,7 @@ bool showsRed(itButton& button)
 {
     button.setWidth(1500);
     button.setHeight(1500);
+    EXPECT_TRUE(testing::waitForPictures());
     const QImage look = button.grab().toImage();
     for (int y = 0; y < look.height(); ++y) {
         for (int x = 0; x < look.width(); ++x) {

@@ -1,6 +1,9 @@
 #include "bar/it_button.h"
+#include "bar/picture_decoder.h"
 #include "common/units.h"
+#include "support/bad_input_fixture.h"
 #include "support/module_fixture.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -86,7 +90,12 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    QImage look() const { return button->grab().toImage(); }
+    // How the button looks once its pictures are decoded.
+    QImage look() const
+    {
+        EXPECT_TRUE(testing::waitForPictures());
+        return button->grab().toImage();
+    }
 
     // Writes a picture file below the base directory and returns its path in component form.
     QString writePicture(const QString& relative, const QByteArray& content)
@@ -297,6 +306,9 @@ QByteArray redPicture(const QByteArray& format)
     if (format == "SVG") {
         return kRedSvg;
     }
+    if (format == "PNG1") {
+        return testing::pngOfOneColour(1200, 1200, qRgb(255, 0, 0), 1);
+    }
     return encoded(filled({16, 16}, Qt::red), format.constData());
 }
 
@@ -305,6 +317,8 @@ const PictureCase kPictureCases[] = {
     {"jpeg", QStringLiteral("pics/red.jpg"), "JPEG"},
     {"gif", QStringLiteral("pics/red.gif"), "GIF"},
     {"svg", QStringLiteral("pics/red.svg"), "SVG"},
+    // Larger than the button, so decoded scaled.
+    {"oneBitPng", QStringLiteral("pics/red1.png"), "PNG1"},
 };
 
 class ItButtonPictureFormats : public ItButtonTest,
@@ -373,6 +387,180 @@ TEST_F(ItButtonTest, redrawsThePictureForANewSize)
     ASSERT_EQ(image.size(), QSize(200, 200));
     EXPECT_TRUE(isRed(image.pixelColor(6, 100)));
     EXPECT_TRUE(isRed(image.pixelColor(193, 100)));
+}
+
+// Fine stripes, which look different when a small decode is scaled up than when decoded large.
+QImage stripes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int x = 0; x < size.width(); x += 24) {
+        painter.fillRect(x, 0, 8, size.height(), Qt::red);
+    }
+    painter.fillRect(size.width() / 3, size.height() / 3, size.width() / 3, 6, Qt::blue);
+    return image;
+}
+
+const QByteArray kStripedSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+    "<circle cx='10' cy='10' r='8' fill='none' stroke='#ff0000' stroke-width='0.5'/></svg>";
+
+struct SharpCase {
+    const char* name;
+    const char* file;
+    std::function<QByteArray()> content;
+};
+
+const SharpCase kSharpCases[] = {
+    {"raster", "stripes.png",
+     [] {
+         return encoded(stripes({1200, 1200}), "PNG");
+     }},
+    {"vector", "circle.svg", [] { return kStripedSvg; }},
+};
+
+class ItButtonSharpness : public ItButtonTest, public ::testing::WithParamInterface<SharpCase> {};
+
+TEST_P(ItButtonSharpness, aButtonMadeLargerShowsItsPictureAsSharpAsOneMadeAtThatSize)
+{
+    const QString path = writePicture(QString::fromLatin1(GetParam().file), GetParam().content());
+    window.resize(700, 350);
+    ASSERT_TRUE(button->setPicture(path));
+    const QImage small = look();
+    button->setWidth(4500);
+    button->setHeight(4500);
+    const QImage enlarged = look();
+
+    auto* fresh = new itButton(&window);
+    fresh->setLeft(4800);
+    fresh->setWidth(4500);
+    fresh->setHeight(4500);
+    fresh->show();
+    ASSERT_TRUE(fresh->setPicture(path));
+    ASSERT_TRUE(testing::waitForPictures());
+    // Inside the bevel and the focus line, which only the first button has.
+    const auto picture = [](const QImage& look) {
+        return look.copy(look.rect().adjusted(5, 5, -5, -5));
+    };
+    EXPECT_EQ(picture(enlarged), picture(fresh->grab().toImage()));
+    EXPECT_NE(
+        picture(small.scaled(enlarged.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        picture(enlarged))
+        << "a smaller picture scaled up would look different";
+}
+
+INSTANTIATE_TEST_SUITE_P(ItButton, ItButtonSharpness, ::testing::ValuesIn(kSharpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItButtonTest, aSmallerButtonAHiddenLabelOrATinyGrowthDecodesNothingAgain)
+{
+    ASSERT_TRUE(button->setPicture(
+        writePicture(QStringLiteral("stripes.png"), encoded(stripes({1200, 1200}), "PNG"))));
+    button->setText(QStringLiteral("Νερό"));
+    look();
+    ASSERT_FALSE(PictureDecoder::busy());
+
+    const std::function<void()> changes[] = {
+        [this] { button->setCaptionLayout(itButton::kPictureOnly); },
+        [this] { button->setCaptionLayout(itButton::kPictureWithLabel); },
+        [this] { button->setWidth(1000); },
+        [this] { button->setAppearance(itButton::kPressedLook); },
+        [this] { button->setWidth(1650); },
+        [this] { button->setHeight(1650); },
+    };
+    for (const auto& change : changes) {
+        change();
+        button->grab(); // drawn as well, without waiting
+        EXPECT_FALSE(PictureDecoder::busy());
+    }
+    button->setWidth(3000);
+    button->setHeight(3000);
+    EXPECT_TRUE(PictureDecoder::busy()) << "twice the size is decoded again";
+}
+
+TEST_F(ItButtonTest, aPictureChangedWhileItIsDecodedNeverShowsTheOldOne)
+{
+    const QImage empty = look();
+    const QString huge = writePicture(QStringLiteral("huge.png"),
+                                      testing::pngOfOneColour(5600, 5600, qRgb(0, 160, 0)));
+    const QString red = writePicture(QStringLiteral("red.png"), filled({8, 8}, Qt::red), "PNG");
+
+    ASSERT_TRUE(button->setPicture(huge));
+    ASSERT_TRUE(button->setPicture(red));
+    EXPECT_TRUE(isRed(centreOf(look())));
+
+    ASSERT_TRUE(button->setPicture(huge));
+    EXPECT_FALSE(button->setPicture(QString()));
+    EXPECT_EQ(look(), empty);
+}
+
+// A vector picture of many shapes, long to parse.
+QByteArray manyShapesSvg()
+{
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>";
+    for (int i = 0; i < 40000; ++i) {
+        svg += "<rect x='" + QByteArray::number(i % 400) + "' y='" + QByteArray::number(i / 100) +
+               "' width='3' height='3' fill='#00a000'/>";
+    }
+    return svg + "</svg>";
+}
+
+struct DestroyedCase {
+    const char* name;
+    const char* file;
+    std::function<QByteArray()> content;
+    // Whether another button still holds the decoder, which otherwise ends with the last button.
+    bool decoderLivesOn;
+};
+
+const DestroyedCase kDestroyedCases[] = {
+    {"rasterDecoderLivesOn", "huge.png",
+     [] { return testing::pngOfOneColour(5600, 5600, qRgb(0, 160, 0)); }, true},
+    {"rasterDecoderEnds", "huge.png",
+     [] { return testing::pngOfOneColour(5600, 5600, qRgb(0, 160, 0)); }, false},
+    {"vectorDecoderLivesOn", "shapes.svg", manyShapesSvg, true},
+    {"vectorDecoderEnds", "shapes.svg", manyShapesSvg, false},
+};
+
+class ItButtonDestroyedWhileDecoding : public ItButtonTest,
+                                       public ::testing::WithParamInterface<DestroyedCase> {};
+
+TEST_P(ItButtonDestroyedWhileDecoding, leavesNothingBehind)
+{
+    const DestroyedCase& c = GetParam();
+    const QString red = writePicture(QStringLiteral("red.png"), filled({8, 8}, Qt::red), "PNG");
+    if (c.decoderLivesOn) {
+        ASSERT_TRUE(button->setPicture(red));
+    }
+    const QString slow = writePicture(QString::fromLatin1(c.file), c.content());
+    for (int i = 0; i < 3; ++i) {
+        auto* other = new itButton(&window);
+        other->setWidth(1500);
+        other->setHeight(1500);
+        ASSERT_TRUE(other->setPicture(slow));
+        delete other;
+    }
+    EXPECT_TRUE(testing::waitForPictures());
+    if (c.decoderLivesOn) {
+        EXPECT_TRUE(isRed(centreOf(look())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ItButton, ItButtonDestroyedWhileDecoding,
+                         ::testing::ValuesIn(kDestroyedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItButtonTest, aPictureWhosePixelsAreDamagedShowsNothingOnceDecoded)
+{
+    button->setText(QStringLiteral("Θέλω νερό"));
+    const QImage labelOnly = look();
+    const QByteArray whole = encoded(stripes({64, 64}), "PNG");
+    // The header is whole; the pixels end half way.
+    const QString damaged =
+        writePicture(QStringLiteral("damaged.png"), whole.left(whole.size() / 2));
+    EXPECT_TRUE(button->setPicture(damaged)) << "only the header is read at once";
+    EXPECT_EQ(look(), labelOnly) << "and the label takes the whole face again";
 }
 
 TEST_F(ItButtonTest, pressedLookIsSunkenDarkerAndShiftsThePicture)

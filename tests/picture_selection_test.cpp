@@ -10,6 +10,7 @@
 #include "support/construction_fixture.h"
 #include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"
+#include "support/pictures.h"
 #include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
@@ -427,6 +428,7 @@ TEST_F(PictureSelectionTest, thePreviewShowsThePictureFile)
     open(kVertical);
     const QImage empty = preview(kVertical)->grab().toImage();
     clickRow(kVertical, QStringLiteral("σπίτι"));
+    ASSERT_TRUE(testing::waitForPictures());
     const QImage shown = preview(kVertical)->grab().toImage();
     // The word alone would change only the label's rows: the picture fills the face above.
     int changed = 0;

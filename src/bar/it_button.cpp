@@ -8,11 +8,8 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFont>
-#include <QSvgRenderer>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,8 +28,6 @@ constexpr int kBevelWidth = 2;
 constexpr int kPadding = 2;
 constexpr int kPressedOffset = 1;
 constexpr int kPressedDarkening = 140;
-// Vector pictures are rasterised once at this size, large enough for any bar button.
-constexpr std::size_t kScaledCopies = 4;
 
 QFont labelFont()
 {
@@ -134,6 +129,43 @@ QStringList labelLines(const QString& text, const QFont& font, int width, int ma
     return lines;
 }
 
+// Where the label's lines and the picture go on a button's face.
+struct FaceLayout {
+    // Inside the bevel and the padding.
+    QRect content;
+    // The part of the content above the label.
+    QRect pictureArea;
+    QFont labelFont;
+    QStringList labelLines;
+    int lineHeight = 0;
+};
+
+FaceLayout layoutFace(const QRect& bounds, bool pressed, const QString& label, const QFont& font,
+                      bool withPicture)
+{
+    FaceLayout face;
+    const int inset = kBevelWidth + kPadding;
+    face.content = bounds.adjusted(inset, inset, -inset, -inset);
+    if (pressed) {
+        face.content.translate(kPressedOffset, kPressedOffset);
+    }
+    face.pictureArea = face.content;
+    if (label.isEmpty() || face.content.isEmpty()) {
+        return face;
+    }
+    // With a picture the label takes at most the lower half; without, all of the face.
+    const QRect& content = face.content;
+    const int maxHeight = withPicture ? content.height() / 2 : content.height();
+    const QString shown = visiblePart(label, font, QSize(content.width(), maxHeight));
+    face.labelFont = fittedLabelFont(shown, font, content.width());
+    face.lineHeight = QFontMetrics(face.labelFont).lineSpacing();
+    face.labelLines = labelLines(shown, face.labelFont, content.width(),
+                                 std::max(1, maxHeight / face.lineHeight));
+    face.pictureArea.setBottom(content.bottom() -
+                               static_cast<int>(face.labelLines.size()) * face.lineHeight);
+    return face;
+}
+
 QAccessibleInterface* accessibleButton(const QString& /*className*/, QObject* object)
 {
     if (auto* button = qobject_cast<itButton*>(object)) {
@@ -143,74 +175,6 @@ QAccessibleInterface* accessibleButton(const QString& /*className*/, QObject* ob
 }
 
 } // namespace
-
-bool ScaledPicture::load(const QString& nativeFile)
-{
-    clear();
-    // Only a regular file can be a picture: a FIFO or a device that a set line names would keep
-    // the reader waiting for a writer, or reading without end.
-    if (!QFileInfo(nativeFile).isFile()) {
-        return false;
-    }
-    QImageReader reader(nativeFile);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz") {
-        auto vector = std::make_shared<QSvgRenderer>(nativeFile);
-        if (!vector->isValid() || vector->defaultSize().isEmpty()) {
-            return false;
-        }
-        m_vector = std::move(vector);
-        return true;
-    }
-    // The reader's allocation limit refuses pictures too large to decode.
-    QImage image;
-    if (!reader.read(&image)) {
-        return false;
-    }
-    m_image = std::move(image);
-    return true;
-}
-
-void ScaledPicture::clear()
-{
-    m_image = QImage();
-    m_vector.reset();
-    m_scaled.clear();
-}
-
-QPixmap ScaledPicture::fitted(QSize area, qreal devicePixelRatio)
-{
-    const auto cached = std::find_if(m_scaled.begin(), m_scaled.end(), [&](const ScaledCopy& c) {
-        return c.area == area && c.devicePixelRatio == devicePixelRatio;
-    });
-    if (cached != m_scaled.end()) {
-        std::rotate(m_scaled.begin(), cached, cached + 1);
-        return m_scaled.front().pixmap;
-    }
-    QPixmap pixmap;
-    const QSize natural = m_vector != nullptr ? m_vector->defaultSize() : m_image.size();
-    const QSize target =
-        natural.scaled((QSizeF(area) * devicePixelRatio).toSize(), Qt::KeepAspectRatio);
-    if (m_vector != nullptr && !target.isEmpty()) {
-        QImage image(target, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        m_vector->render(&painter);
-        painter.end();
-        pixmap = QPixmap::fromImage(std::move(image));
-        pixmap.setDevicePixelRatio(devicePixelRatio);
-    } else if (!m_image.isNull() && !target.isEmpty()) {
-        pixmap = QPixmap::fromImage(
-            m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(devicePixelRatio);
-    }
-    m_scaled.insert(m_scaled.begin(), ScaledCopy{area, devicePixelRatio, pixmap});
-    if (m_scaled.size() > kScaledCopies) {
-        m_scaled.pop_back();
-    }
-    return pixmap;
-}
 
 itButton::itButton(QWidget* parent)
     : QWidget(parent)
@@ -233,6 +197,7 @@ void itButton::setText(const QString& text)
     m_text = text;
     setAccessibleName(text);
     update();
+    preparePicture();
 }
 
 bool itButton::setPicture(const QString& componentPath)
@@ -243,13 +208,16 @@ bool itButton::setPicture(const QString& componentPath)
         m_picture.clear();
         return false;
     }
-    return m_picture.load(nativePath(componentPath));
+    const bool loaded = m_picture.load(nativePath(componentPath));
+    preparePicture();
+    return loaded;
 }
 
 void itButton::setCaptionLayout(int16_t layout)
 {
     m_captionLayout = layout;
     update();
+    preparePicture();
 }
 
 void itButton::setFaceColour(int32_t value)
@@ -322,6 +290,21 @@ bool itButton::looksPressed() const
 void itButton::applyGeometry()
 {
     m_geometry.applyTo(*this);
+    preparePicture();
+}
+
+QString itButton::shownLabel() const
+{
+    return m_captionLayout == kPictureOnly ? QString() : m_text;
+}
+
+void itButton::preparePicture()
+{
+    if (m_picture.isNull()) {
+        return;
+    }
+    const FaceLayout face = layoutFace(rect(), false, shownLabel(), font(), !m_picture.isNull());
+    m_picture.show(face.pictureArea.size(), face.content.size(), devicePixelRatioF());
 }
 
 void itButton::paintEvent(QPaintEvent* /*event*/)
@@ -337,36 +320,25 @@ void itButton::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(bounds, face);
     drawBevel(painter, bounds, face, pressed);
 
-    const int inset = kBevelWidth + kPadding;
-    QRect content = bounds.adjusted(inset, inset, -inset, -inset);
-    if (pressed) {
-        content.translate(kPressedOffset, kPressedOffset);
+    const FaceLayout layout =
+        layoutFace(bounds, pressed, shownLabel(), font(), !m_picture.isNull());
+    painter.setFont(layout.labelFont);
+    painter.setPen(textColour);
+    int y = layout.pictureArea.bottom() + 1;
+    for (const QString& line : layout.labelLines) {
+        painter.drawText(QRect(layout.content.left(), y, layout.content.width(), layout.lineHeight),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+        y += layout.lineHeight;
     }
-    QRect pictureArea = content;
-    if (m_captionLayout != kPictureOnly && !m_text.isEmpty() && !content.isEmpty()) {
-        // With a picture the label takes at most the lower half; without, all of the face.
-        const int maxHeight = m_picture.isNull() ? content.height() : content.height() / 2;
-        const QString label = visiblePart(m_text, font(), QSize(content.width(), maxHeight));
-        const QFont labelFont = fittedLabelFont(label, font(), content.width());
-        painter.setFont(labelFont);
-        const int lineHeight = QFontMetrics(labelFont).lineSpacing();
-        const QStringList lines =
-            labelLines(label, labelFont, content.width(), std::max(1, maxHeight / lineHeight));
-        int y = content.bottom() + 1 - static_cast<int>(lines.size()) * lineHeight;
-        pictureArea.setBottom(y - 1);
-        painter.setPen(textColour);
-        for (const QString& line : lines) {
-            painter.drawText(QRect(content.left(), y, content.width(), lineHeight),
-                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
-            y += lineHeight;
-        }
-    }
-    if (!m_picture.isNull() && !pictureArea.isEmpty()) {
-        const QPixmap pixmap = m_picture.fitted(pictureArea.size(), devicePixelRatioF());
+    const QRect& area = layout.pictureArea;
+    if (!m_picture.isNull() && !area.isEmpty()) {
+        // A move to a screen of another pixel ratio shows first here.
+        m_picture.show(area.size(), layout.content.size(), devicePixelRatioF());
+        const QPixmap pixmap = m_picture.fitted(area.size(), devicePixelRatioF());
         const QSizeF size = pixmap.deviceIndependentSize();
-        const QPointF topLeft(pictureArea.left() + (pictureArea.width() - size.width()) / 2,
-                              pictureArea.top() + (pictureArea.height() - size.height()) / 2);
-        painter.drawPixmap(topLeft, pixmap);
+        painter.drawPixmap(QPointF(area.left() + (area.width() - size.width()) / 2,
+                                   area.top() + (area.height() - size.height()) / 2),
+                           pixmap);
     }
     if (hasFocus()) {
         QPen pen(textColour, 1, Qt::DotLine);

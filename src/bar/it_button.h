@@ -1,46 +1,14 @@
 #pragma once
 
+#include "bar/shown_picture.h"
 #include "common/control_geometry.h"
 
-#include <QImage>
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-class QSvgRenderer;
 
 namespace halvenrow {
-
-// A decoded picture with copies scaled to the sizes it was last drawn at: a relayout scales at
-// most once per size and never decodes the file again.
-class ScaledPicture {
-public:
-    // Decodes the file once; false and no picture when it is no regular file or cannot be read.
-    bool load(const QString& nativeFile);
-    void clear();
-    bool isNull() const { return m_image.isNull() && m_vector == nullptr; }
-    // The picture fitted into an area of the given logical size, aspect ratio kept, for a
-    // screen of the given device pixel ratio. Null when the area is empty.
-    QPixmap fitted(QSize area, qreal devicePixelRatio);
-
-private:
-    struct ScaledCopy {
-        QSize area;
-        qreal devicePixelRatio;
-        QPixmap pixmap;
-    };
-
-    QImage m_image;
-    // A vector picture is drawn at each size it is shown at, so loading only parses it.
-    std::shared_ptr<QSvgRenderer> m_vector;
-    // Most recently used first; a few sizes suffice, since a bar draws each button at one size.
-    std::vector<ScaledCopy> m_scaled;
-};
 
 // The picture button of every bar: a picture and a label on a coloured face. It reports mouse
 // presses, keys and drops to the window that holds it and leaves their meaning to that window.
@@ -62,7 +30,9 @@ public:
     void setText(const QString& text);
 
     // Sets the picture of all three states to one file, a path in the component's form. False,
-    // with no picture shown, when the path is empty or the file cannot be read.
+    // with no picture shown, when the path is empty or the file is no picture that can be shown.
+    // Only the file's header is read here; the picture appears once it is decoded, in the
+    // background, and not at all when its data turns out to be damaged.
     bool setPicture(const QString& componentPath);
     QString picturePath() const { return m_picturePath; }
 
@@ -114,11 +84,15 @@ protected:
 private:
     bool looksPressed() const;
     void applyGeometry();
+    // The label as the caption layout shows it: empty when hidden.
+    QString shownLabel() const;
+    // Lets the picture be decoded for the area the face now gives it.
+    void preparePicture();
 
     ControlGeometry m_geometry;
     QString m_text;
     QString m_picturePath;
-    ScaledPicture m_picture;
+    ShownPicture m_picture{[this] { update(); }};
     int16_t m_captionLayout = kPictureWithLabel;
     int32_t m_faceColour = 0;
     int16_t m_appearance = kNormalLook;

@@ -109,6 +109,22 @@ QByteArray pngClaiming(quint32 width, quint32 height)
            pngChunk("IDAT", qCompress(row).mid(4)) + pngChunk("IEND", {});
 }
 
+QByteArray pngOfOneColour(quint32 width, quint32 height, QRgb colour, int bitsPerPixel)
+{
+    // Every row all zero bits: the palette's only entry.
+    const QByteArray header = bigEndian32(width) + bigEndian32(height) +
+                              static_cast<char>(bitsPerPixel) + QByteArray("\x03\x00\x00\x00", 4);
+    QByteArray palette;
+    palette += static_cast<char>(qRed(colour));
+    palette += static_cast<char>(qGreen(colour));
+    palette += static_cast<char>(qBlue(colour));
+    const qsizetype rowBytes = (qsizetype(width) * bitsPerPixel + 7) / 8;
+    const QByteArray rows((1 + rowBytes) * qsizetype(height), '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("PLTE", palette) + pngChunk("IDAT", qCompress(rows).mid(4)) +
+           pngChunk("IEND", {});
+}
+
 QByteArray gifClaiming(quint16 width, quint16 height)
 {
     QByteArray gif("GIF89a");

@@ -4,6 +4,7 @@
 #include "support/resize_fixture.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ QByteArray garbageBytes(qsizetype size, unsigned seed = 1);
 // a damaged or hostile file looks like to the picture loader.
 QByteArray pngClaiming(quint32 width, quint32 height);
 QByteArray gifClaiming(quint16 width, quint16 height);
+// A real picture of width × height pixels of one colour, small on disk however large it is: a
+// palette of that colour, with one, two, four or eight bits a pixel.
+QByteArray pngOfOneColour(quint32 width, quint32 height, QRgb colour, int bitsPerPixel = 8);
 
 // The component met by whatever a carer's machine holds: the host, the person and the carer of
 // the other fixtures together, and the base directory's whole content for before-and-after

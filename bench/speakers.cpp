@@ -55,6 +55,15 @@ SpeakerKind oneWindow()
             nullptr};
 }
 
+SpeakerKind barOnly(const QString& base)
+{
+    return {QStringLiteral("bar only"),
+            QStringLiteral(HALVENROW_BAR_ONLY),
+            {base},
+            "DialogHorA painted",
+            nullptr};
+}
+
 bool writeSpeakerDialogSet(const QString& base)
 {
     QStringList labels{

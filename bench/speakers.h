@@ -36,6 +36,8 @@ SpeakerKind hostSpeaker(const QString& base);
 SpeakerKind yardstickSpeaker();
 // A Qt program that shows one window and nothing else.
 SpeakerKind oneWindow();
+// A Qt program that creates the component's bar in the base folder and nothing else.
+SpeakerKind barOnly(const QString& base);
 
 // Writes the dialog set of the host speaker into a base folder copied from the sample.
 bool writeSpeakerDialogSet(const QString& base);

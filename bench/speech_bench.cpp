@@ -352,30 +352,33 @@ void BM_SpeechFirstPressAfterStart(benchmark::State& state)
 BENCHMARK(BM_SpeechFirstPressAfterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From starting the host to its bar painted, against a Qt program that shows one window, both
-// with the sound server there.
+// with the sound server there. The component alone, its bar in a bare Qt program, shows what
+// share of the time is the host's.
 void BM_HostStartToBarPainted(benchmark::State& state)
 {
     Rig rig;
     if (!rig.start(Sink::Low, state)) {
         return;
     }
+    const std::pair<SpeakerKind, std::string> programs[] = {
+        {hostSpeaker(rig.base()), "host"}, {oneWindow(), "yard"}, {barOnly(rig.base()), "bar"}};
     Comparison comparison;
     for (auto _ : state) {
         for (int run = 0; run < 2 * kRuns; ++run) {
-            for (const SpeakerKind& kind : {hostSpeaker(rig.base()), oneWindow()}) {
+            for (const auto& [kind, name] : programs) {
                 SpeakerProcess program(kind, rig.server());
                 QString error;
                 if (!program.start(&error)) {
                     state.SkipWithError(error.toStdString().c_str());
                     return;
                 }
-                comparison.add("painted", kind.name == QLatin1String("host") ? "host" : "yard",
+                comparison.add("painted", name,
                                millisecondsBetween(program.startedAt(), program.readyAt()));
             }
         }
     }
     comparison.report(state);
-    state.SetLabel("yard = one Qt window");
+    state.SetLabel("yard = one Qt window, bar = the component's bar alone");
 }
 BENCHMARK(BM_HostStartToBarPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 

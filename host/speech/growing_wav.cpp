@@ -1,6 +1,7 @@
 #include "growing_wav.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace halvenrow::host {
@@ -38,6 +39,11 @@ bool GrowingWav::open(const QString& path, int sampleRate, QString* error)
     m_file.setFileName(path);
     m_sampleRate = sampleRate;
     m_dataBytes = 0;
+    // Opening a FIFO would wait for a reader, and a device is nothing to overwrite.
+    if (const QFileInfo existing(path); existing.exists() && !existing.isFile()) {
+        *error = QStringLiteral("cannot write the WAV file %1: it is not a regular file").arg(path);
+        return false;
+    }
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         m_file.write(wavHeader(sampleRate, 0)) != kWavHeaderBytes || !m_file.flush()) {
         *error = QStringLiteral("cannot write the WAV file %1: %2").arg(path, m_file.errorString());

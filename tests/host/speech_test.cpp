@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 
@@ -224,6 +226,29 @@ TEST_F(HostSpeech, aWavFileGetsTheTextInsteadOfTheServer)
     const heard::Samples server = m_recording->samplesFrom(from);
     EXPECT_FALSE(heard::firstAudible(server, 0, std::int64_t(server.size())))
         << "the sound server got the text too";
+}
+
+// A WAV path that cannot take a file is reported, and neither blocks nor keeps the voice from
+// ending: a FIFO would wait for a reader.
+TEST_F(HostSpeech, aWavPathThatTakesNoFileIsReported)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString paths[] = {fifo, folder.path(), folder.filePath(QStringLiteral("no/such.wav"))};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        auto speech = std::make_unique<Speech>();
+        SpeechReports reports(*speech);
+        speech->setWavFile(path);
+        speech->start();
+        speech->speak(kWord);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.unavailable == 1; }, kPatienceMs));
+        EXPECT_TRUE(reports.reason.startsWith(QLatin1String("cannot write the WAV file")))
+            << reports.reason.toStdString();
+        EXPECT_EQ(reports.ready, 0);
+        speech.reset();
+    }
 }
 
 } // namespace

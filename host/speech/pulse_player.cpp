@@ -48,7 +48,6 @@ QString serverError(const char* what, int error)
 struct PulsePlayer::Shared {
     int sampleRate = 0;
     AvailabilityHandler onAvailability;
-    FirstSoundHandler onFirstSound;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -58,7 +57,6 @@ struct PulsePlayer::Shared {
     Utterance utterance = 0;
     std::deque<int16_t> queued; // of the utterance, not yet handed to the server
     bool flushWanted = false;
-    bool firstSoundPending = false;
 
     void run();
     pa_simple* connect();
@@ -132,13 +130,12 @@ void PulsePlayer::Shared::play(pa_simple* stream)
     std::vector<int16_t> chunk;
     chunk.reserve(chunkSamples);
     for (;;) {
+        bool idle = false;
         bool flush = false;
-        bool firstSound = false;
         {
             std::unique_lock lock(mutex);
-            const bool due = changed.wait_for(lock, kIdleCheckInterval, [this] {
-                return quit || flushWanted || !queued.empty();
-            });
+            idle = !changed.wait_for(lock, kIdleCheckInterval,
+                                     [this] { return quit || flushWanted || !queued.empty(); });
             if (quit) {
                 return;
             }
@@ -146,51 +143,29 @@ void PulsePlayer::Shared::play(pa_simple* stream)
             const size_t taken = std::min(chunkSamples, queued.size());
             chunk.assign(queued.begin(), queued.begin() + std::ptrdiff_t(taken));
             queued.erase(queued.begin(), queued.begin() + std::ptrdiff_t(taken));
-            firstSound = !chunk.empty() && std::exchange(firstSoundPending, false);
-            if (taken > 0) {
-                changed.notify_all(); // room for the synthesis
-            }
-            if (!due) {
-                lock.unlock();
-                // Nothing plays: the stream answers from what its server last said, and fails
-                // once the connection is gone.
-                int error = 0;
-                if (pa_simple_get_latency(stream, &error) == pa_usec_t(-1)) {
-                    const std::lock_guard relock(mutex);
-                    setLink(Link::Lost, serverError("went away", error));
-                    return;
-                }
-                continue;
-            }
+            changed.notify_all(); // room for the synthesis
         }
         int error = 0;
-        if (flush && pa_simple_flush(stream, &error) < 0) {
+        // While nothing plays, the stream answers from what its server last said, and fails
+        // once the connection is gone.
+        const bool failed =
+            (idle && pa_simple_get_latency(stream, &error) == pa_usec_t(-1)) ||
+            (flush && pa_simple_flush(stream, &error) < 0) ||
+            (!chunk.empty() &&
+             pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0);
+        if (failed) {
             const std::lock_guard lock(mutex);
             setLink(Link::Lost, serverError("went away", error));
             return;
-        }
-        if (!chunk.empty() &&
-            pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0) {
-            const std::lock_guard lock(mutex);
-            setLink(Link::Lost, serverError("went away", error));
-            return;
-        }
-        if (firstSound) {
-            const std::lock_guard lock(mutex);
-            if (!quit) {
-                onFirstSound();
-            }
         }
     }
 }
 
-PulsePlayer::PulsePlayer(int sampleRate, AvailabilityHandler onAvailability,
-                         FirstSoundHandler onFirstSound)
+PulsePlayer::PulsePlayer(int sampleRate, AvailabilityHandler onAvailability)
     : m_shared(std::make_shared<Shared>())
 {
     m_shared->sampleRate = sampleRate;
     m_shared->onAvailability = std::move(onAvailability);
-    m_shared->onFirstSound = std::move(onFirstSound);
     std::thread([shared = m_shared] { shared->run(); }).detach();
 }
 
@@ -210,7 +185,6 @@ void PulsePlayer::cut(Utterance utterance)
     m_shared->utterance = utterance;
     m_shared->queued.clear();
     m_shared->flushWanted = true;
-    m_shared->firstSoundPending = utterance != 0;
     m_shared->changed.notify_all();
 }
 

@@ -18,11 +18,10 @@ class PulsePlayer final : public SpeechOutput {
 public:
     // heard: whether speech can be heard now; reason: why not.
     using AvailabilityHandler = std::function<void(bool heard, const QString& reason)>;
-    using FirstSoundHandler = std::function<void()>;
 
-    // Connects on the player's thread, so it returns at once. The handlers run on that thread,
+    // Connects on the player's thread, so it returns at once. The handler runs on that thread,
     // never after the player is destroyed.
-    PulsePlayer(int sampleRate, AvailabilityHandler onAvailability, FirstSoundHandler onFirstSound);
+    PulsePlayer(int sampleRate, AvailabilityHandler onAvailability);
     ~PulsePlayer() override;
     PulsePlayer(const PulsePlayer&) = delete;
     PulsePlayer& operator=(const PulsePlayer&) = delete;

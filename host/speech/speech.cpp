@@ -14,9 +14,8 @@ std::atomic<Utterance> g_lastUtterance{0};
 // The samples of the current text, appended to a WAV file as fast as they are synthesized.
 class WavOutput final : public SpeechOutput {
 public:
-    WavOutput(QString path, std::function<void()> onFirstSamples)
+    explicit WavOutput(QString path)
         : m_path(std::move(path))
-        , m_onFirstSamples(std::move(onFirstSamples))
     {
     }
 
@@ -29,7 +28,6 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_utterance = utterance;
-        m_firstPending = true;
     }
 
     bool write(Utterance utterance, const int16_t* samples, int count) override
@@ -39,19 +37,14 @@ public:
             return false;
         }
         m_wav.append(samples, count);
-        if (std::exchange(m_firstPending, false)) {
-            m_onFirstSamples();
-        }
         return true;
     }
 
 private:
     QString m_path;
-    std::function<void()> m_onFirstSamples;
     std::mutex m_mutex;
     GrowingWav m_wav;
     Utterance m_utterance = 0;
-    bool m_firstPending = false;
 };
 
 } // namespace
@@ -87,13 +80,12 @@ void Speech::openOutput()
     if (m_output) {
         return;
     }
-    const auto firstAudio = [this] { emit Speech::firstAudio(); };
     if (m_wavPath.isEmpty()) {
         m_output = std::make_unique<PulsePlayer>(
             EspeakVoice::kSampleRate,
-            [this](bool heard, const QString& reason) { setAvailable(heard, reason); }, firstAudio);
+            [this](bool heard, const QString& reason) { setAvailable(heard, reason); });
     } else {
-        m_output = std::make_unique<WavOutput>(m_wavPath, firstAudio);
+        m_output = std::make_unique<WavOutput>(m_wavPath);
     }
 }
 
@@ -115,15 +107,6 @@ void Speech::speak(const QString& text)
     const Utterance utterance = g_lastUtterance.fetch_add(1) + 1;
     m_output->cut(utterance);
     post({text.toUtf8(), utterance});
-}
-
-void Speech::stop()
-{
-    if (!m_started) {
-        return;
-    }
-    m_output->cut(0);
-    post({});
 }
 
 void Speech::post(Request request)

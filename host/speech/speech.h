@@ -41,16 +41,12 @@ public:
     // Cuts off what is being spoken, including what the sound server holds of it, and has
     // the text spoken.
     void speak(const QString& text);
-    // Cuts off what is being spoken.
-    void stop();
 
     // The signals come from the voice's threads: an automatic connection to a receiver on
     // the user-interface thread is queued.
 signals:
     // The voice is loaded and speaks from now on.
     void ready();
-    // A text's first samples went to the sound server (or the WAV file).
-    void firstAudio();
     // Speech cannot be heard: no voice, no WAV file, no sound server. Once until available().
     void unavailable(const QString& reason);
     // The sound server is back after unavailable().

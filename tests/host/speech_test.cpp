@@ -199,23 +199,20 @@ TEST_F(HostSpeech, aWavFileGetsTheTextInsteadOfTheServer)
     const QString path = folder.filePath(QStringLiteral("speech.wav"));
     Speech speech;
     SpeechReports reports(speech);
-    int firstAudio = 0;
-    QObject::connect(&speech, &Speech::firstAudio, &reports.context, [&] { ++firstAudio; });
     speech.setWavFile(path);
     const std::int64_t from = m_recording->sampleCount();
     speech.start();
     speech.speak(kWord);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstAudio == 1; }, kPatienceMs));
 
     // Synthesis runs far ahead of playback: the whole word is soon in the file.
     QByteArray wav;
-    (void)QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QFile file(path);
             wav = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             return wav.size() >= 44 + qsizetype(word.size()) * 2 - 200;
         },
-        kPatienceMs);
+        kPatienceMs));
     ASSERT_GE(wav.size(), 44);
     EXPECT_EQ(wav.left(4), "RIFF");
     EXPECT_EQ(qFromLittleEndian<quint32>(wav.constData() + 24), quint32(kRate));

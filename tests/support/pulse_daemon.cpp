@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QThread>
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 namespace halvenrow::testing {
@@ -76,6 +78,8 @@ bool PulseDaemon::start(QString* error)
     // No session bus to look for, and none to start.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     m_daemon.setProcessEnvironment(environment);
+    // A test that crashes leaves no daemon behind: it would never end on its own.
+    m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.setProcessChannelMode(QProcess::MergedChannels);
     m_daemon.setStandardOutputFile(m_folder.filePath(QStringLiteral("daemon.log")),
                                    QIODevice::Append);

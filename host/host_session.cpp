@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace halvenrow::host {
 
@@ -26,8 +27,8 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("\\Settings.ini");
 const QString kScannablePrefix = QStringLiteral("Halvenrow.Scannable");
-// How long the host's window waits for a bar that is not painted.
-constexpr int kHostWindowPatienceMs = 1000;
+// How long the host's window and voice wait for a bar that is not painted.
+constexpr int kBarPaintPatienceMs = 1000;
 
 ScanTarget scanTarget(Scannable* component)
 {
@@ -84,15 +85,12 @@ HostSession::HostSession(const SessionOptions& options)
             m_scanner->addTarget(scanTarget(component));
         }
     }
-    // The bar first: the host's window is shown once the bar has been painted (or after a while
-    // without), and the voice loads on a thread of its own; a press before it is ready is
-    // spoken when it is.
+    // The bar first: the host's window is shown and the voice loads (on a thread of its own)
+    // once the bar has been painted, or after a while without; a press before the voice is
+    // ready is spoken when it is.
     QObject::connect(m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(),
-                     [this] { m_window->show(); });
-    QTimer::singleShot(kHostWindowPatienceMs, m_window.get(), [this] { m_window->show(); });
-    if (m_speech) {
-        m_speech->start();
-    }
+                     [this] { afterTheBar(); });
+    QTimer::singleShot(kBarPaintPatienceMs, m_window.get(), [this] { afterTheBar(); });
 }
 
 HostSession::~HostSession()
@@ -145,6 +143,17 @@ void HostSession::createSpeech(const SessionOptions& options)
         },
         Qt::QueuedConnection);
     m_speech->openOutput();
+}
+
+void HostSession::afterTheBar()
+{
+    if (std::exchange(m_afterTheBarDone, true)) {
+        return;
+    }
+    m_window->show();
+    if (m_speech) {
+        m_speech->start();
+    }
 }
 
 void HostSession::showStatus()

@@ -60,6 +60,8 @@ private:
     // The voice, not yet started; its troubles go to the status line.
     void createSpeech(const SessionOptions& options);
     void showStatus();
+    // The host's window and voice, which wait for the bar.
+    void afterTheBar();
     void writeSupportsScanning(bool scanning);
     void communicate(const QString& text, const QString& sender);
     void runCommand(const QString& text);
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Speech> m_speech;
     QString m_speechStatus;
     QString m_scanningHint;
+    bool m_afterTheBarDone = false;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<FirstPaintWatch> m_firstPaint;
     std::unique_ptr<Scanner> m_scanner;

@@ -101,11 +101,11 @@ void Speech::start()
 
 void Speech::speak(const QString& text)
 {
-    if (!m_started) {
-        return;
-    }
     const Utterance utterance = g_lastUtterance.fetch_add(1) + 1;
-    m_output->cut(utterance);
+    if (m_output) {
+        m_output->cut(utterance);
+    }
+    // Before start() the text waits in the inbox for the speaking thread.
     post({text.toUtf8(), utterance});
 }
 

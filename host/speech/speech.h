@@ -34,8 +34,8 @@ public:
     // stream opened while the server's sink had none waits behind the silence the sink
     // rendered ahead meanwhile, up to two seconds; start() does it when it was not done.
     void openOutput();
-    // Returns at once: the voice loads on the speaking thread. Texts handed over before it is
-    // ready are spoken as soon as it is (the latest of them).
+    // Returns at once: the voice loads on the speaking thread. A text handed over before the
+    // voice is ready, or before this, is spoken as soon as it is (the latest of them).
     void start();
 
     // Cuts off what is being spoken, including what the sound server holds of it, and has

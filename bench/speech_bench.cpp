@@ -289,8 +289,10 @@ void BM_SpeechHeard(benchmark::State& state)
         }
     }
     comparison.report(state);
-    state.SetLabel(sink == Sink::Low ? "sink at 2 ms (monitor recorded in 2 ms fragments)"
-                                     : "sink at the players' latency (2 s fragments)");
+    state.SetLabel(sink == Sink::Low
+                       ? "sink at 2 ms (monitor in 2 ms fragments)"
+                       : "sink at the players' latency (monitor in 2 s fragments); times from a "
+                         "reference press after silence taken as heard at once");
 }
 BENCHMARK(BM_SpeechHeard)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -347,7 +349,8 @@ void BM_SpeechFirstPressAfterStart(benchmark::State& state)
         }
     }
     comparison.report(state);
-    state.SetLabel("sink at the players' latency; presses 0-2 s after ready");
+    state.SetLabel("sink at the players' latency; presses 0-2 s after ready, timed from a later "
+                   "reference press taken as heard at once");
 }
 BENCHMARK(BM_SpeechFirstPressAfterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 

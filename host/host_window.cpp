@@ -47,6 +47,21 @@ HostWindow::HostWindow()
     colours.setColor(QPalette::Window, QColor(0xfb, 0xfa, 0xf5));
     setPalette(colours);
 
+    resize(560, 300);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.right() - width() - 20, screen.bottom() - height() - 40);
+}
+
+void HostWindow::setVisible(bool visible)
+{
+    if (visible && m_newest == nullptr) {
+        makeControls();
+    }
+    QWidget::setVisible(visible);
+}
+
+void HostWindow::makeControls()
+{
     m_newest = sentenceLabel(this, 28, true, QStringLiteral("color: #111111;"));
     m_newest->setObjectName(QStringLiteral("newestSentence"));
     m_newest->setMinimumHeight(m_newest->fontMetrics().height() * 2);
@@ -72,11 +87,8 @@ HostWindow::HostWindow()
     layout->addWidget(m_earlier, 1);
     layout->addWidget(m_status);
     layout->addLayout(commands);
+    m_status->setText(m_statusText);
     showSentences();
-
-    resize(560, 300);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    move(screen.right() - width() - 20, screen.bottom() - height() - 40);
 }
 
 void HostWindow::addSentence(const QString& text)
@@ -90,11 +102,17 @@ void HostWindow::addSentence(const QString& text)
 
 void HostWindow::setStatus(const QString& text)
 {
-    m_status->setText(text);
+    m_statusText = text;
+    if (m_status != nullptr) {
+        m_status->setText(text);
+    }
 }
 
 void HostWindow::showSentences()
 {
+    if (m_newest == nullptr) {
+        return;
+    }
     m_newest->setVisible(!m_sentences.isEmpty());
     if (m_sentences.isEmpty()) {
         m_earlier->setText(QStringLiteral("The sentences of the bar appear here."));

@@ -1,145 +1,389 @@
-#include "speech.h"
+// What the person hears: the host's voice and the yardstick's, through a PulseAudio daemon of
+// the benchmark's own whose null sink's monitor is recorded. Press times are taken as the
+// press goes into the program's standard input; sound times from the recording.
+
+#include "bench_base.h"
+#include "speakers.h"
+#include "speech/espeak_voice.h"
+#include "support/heard_speech.h"
+#include "support/monitor_recording.h"
+#include "support/pulse_daemon.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
+
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
-namespace halvenrow::host {
+namespace halvenrow::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using testing::MonitorRecording;
+using testing::PulseDaemon;
+namespace heard = testing::heard;
 
-constexpr auto kPatience = std::chrono::seconds(5);
+constexpr int kRate = PulseDaemon::kSampleRate;
+constexpr int kRuns = 7;
+// The word is cut in after this much of the long text.
+constexpr auto kCutAfter = 300ms;
+// How long a sink left to itself renders ahead, and so how far a recording with 2 s fragments
+// lags: everything is waited for this long beyond its end.
+constexpr auto kSinkAhead = 2s;
+// Silence between runs, so that each press comes after silence.
+constexpr auto kQuiet = 400ms;
 
-double secondsBetween(Clock::time_point from, Clock::time_point to)
+// The sink's two conditions: a recorder with small fragments keeps it at low latency, with
+// large ones it runs at the latency the players ask for.
+enum class Sink { Low, AtPlayers };
+
+int fragmentMs(Sink sink)
 {
-    return std::chrono::duration<double>(to - from).count();
+    return sink == Sink::Low ? 2 : 2000;
 }
 
-// A started engine that notes the moment a text's first audio is out, on the thread that reports
-// it, so that no event loop stands in between.
-class HeardSpeech {
-public:
-    struct Timing {
-        double toFirstAudio; // seconds from calling speak() to the first audio
-        double speakCall;    // seconds that speak() itself took
-    };
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
-    HeardSpeech()
+// The text as the voice says it alone; empty when the voice cannot be loaded here.
+heard::Samples synthesized(Text text)
+{
+    heard::Samples samples;
+    QString error;
+    if (!host::EspeakVoice::load(&error)) {
+        return samples;
+    }
+    host::EspeakVoice::synthesize(textOf(text).toUtf8(), [&](const int16_t* block, int count) {
+        samples.insert(samples.end(), block, block + count);
+        return true;
+    });
+    return samples;
+}
+
+// The figures of one measure over the runs, in milliseconds.
+struct Figures {
+    std::vector<double> values;
+
+    double median() const
     {
-        QObject::connect(
-            &m_speech, &Speech::firstAudio, &m_speech,
-            [this] {
-                const std::lock_guard lock(m_mutex);
-                m_heardAt = Clock::now();
-                m_heard = true;
-                m_changed.notify_all();
-            },
-            Qt::DirectConnection);
-        QString error;
-        if (!m_speech.start(&error)) {
-            m_error = error.toStdString();
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n == 0 ? 0 : n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+// Host and yardstick figures of each measure, reported as counters: min, median and max of
+// each, and the ratio of the medians.
+class Comparison {
+public:
+    void add(const std::string& measure, const std::string& speaker, double milliseconds)
+    {
+        m_figures[measure][speaker].values.push_back(milliseconds);
+    }
+
+    void report(benchmark::State& state) const
+    {
+        for (const auto& [measure, bySpeaker] : m_figures) {
+            for (const auto& [speaker, figures] : bySpeaker) {
+                const auto [low, high] =
+                    std::minmax_element(figures.values.begin(), figures.values.end());
+                state.counters[measure + "_" + speaker + "_min"] = *low;
+                state.counters[measure + "_" + speaker + "_med"] = figures.median();
+                state.counters[measure + "_" + speaker + "_max"] = *high;
+            }
+            const auto host = bySpeaker.find("host");
+            const auto yardstick = bySpeaker.find("yard");
+            if (host != bySpeaker.end() && yardstick != bySpeaker.end() &&
+                yardstick->second.median() > 0) {
+                state.counters[measure + "_ratio"] =
+                    host->second.median() / yardstick->second.median();
+            }
         }
     }
 
-    // False, with the benchmark skipped, when the engine did not start.
-    bool started(benchmark::State& state)
+private:
+    std::map<std::string, std::map<std::string, Figures>> m_figures;
+};
+
+// A daemon, its monitor recorded, and the sample copy the host runs on.
+class Rig {
+public:
+    bool start(Sink sink, benchmark::State& state)
     {
-        if (!m_error.empty()) {
-            state.SkipWithError(m_error.c_str());
+        QString error;
+        if (!m_base.ready() || !writeSpeakerDialogSet(m_base.path())) {
+            state.SkipWithError("the sample could not be copied");
             return false;
         }
-        state.SetLabel(m_speech.playsAudio() ? "audio device" : "no audio device");
+        if (!m_daemon.start(&error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        m_server = std::make_unique<testing::PulseServerForProcess>(m_daemon.address());
+        m_recording = std::make_unique<MonitorRecording>(QStringLiteral("null.monitor"), kRate,
+                                                         fragmentMs(sink));
+        if (!m_recording->waitUntilRecording(&error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        m_sink = sink;
         return true;
     }
 
-    // Speaks the text and waits for its first audio; nothing when none came.
-    std::optional<Timing> speakUntilHeard(const QString& text)
+    Sink sink() const { return m_sink; }
+    MonitorRecording& recording() { return *m_recording; }
+    QByteArray server() const { return m_daemon.address(); }
+    QString base() const { return m_base.path(); }
+
+    // Waits until what sounded by now, and the silence after it, is recorded.
+    void settle(std::chrono::milliseconds sounding) const
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_heard = false;
-        }
-        const Clock::time_point begin = Clock::now();
-        m_speech.speak(text);
-        const Clock::time_point returned = Clock::now();
-        std::unique_lock lock(m_mutex);
-        if (!m_changed.wait_for(lock, kPatience, [this] { return m_heard; })) {
-            return std::nullopt;
-        }
-        return Timing{secondsBetween(begin, m_heardAt), secondsBetween(begin, returned)};
+        std::this_thread::sleep_for(sounding + kQuiet +
+                                    (m_sink == Sink::AtPlayers ? kSinkAhead : 0ms));
     }
 
-    void stop() { m_speech.stop(); }
+    // Where the next sound begins to be looked for: past everything recorded so far.
+    std::int64_t cursor() const { return m_recording->sampleCount(); }
 
 private:
-    Speech m_speech;
-    std::string m_error;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_heard = false;
-    Clock::time_point m_heardAt;
+    SampleBase m_base;
+    PulseDaemon m_daemon;
+    std::unique_ptr<testing::PulseServerForProcess> m_server;
+    std::unique_ptr<MonitorRecording> m_recording;
+    Sink m_sink = Sink::Low;
 };
 
-// From speak() to the first audio of a word, the engine warm and silent before.
-void BM_SpeechFirstAudio(benchmark::State& state)
-{
-    HeardSpeech speech;
-    if (!speech.started(state)) {
-        return;
+// Maps samples of the recording to moments: at low latency by when they arrived, otherwise
+// by their count from a reference press after silence, which counts as heard at its press.
+class Timeline {
+public:
+    Timeline(const Rig& rig, MonitorRecording& recording)
+        : m_low(rig.sink() == Sink::Low)
+        , m_recording(recording)
+    {
     }
-    double worst = 0;
-    for (auto _ : state) {
-        const std::optional<HeardSpeech::Timing> timing =
-            speech.speakUntilHeard(QStringLiteral("Νερό"));
-        if (!timing) {
-            state.SkipWithError("no audio came");
-            return;
-        }
-        state.SetIterationTime(timing->toFirstAudio);
-        worst = std::max(worst, timing->toFirstAudio);
-        speech.stop();
-    }
-    state.counters["worst_ms"] = worst * 1e3;
-}
-BENCHMARK(BM_SpeechFirstAudio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same while a long text is being spoken, which the word cuts off; speak_us is how long
-// speak() held its caller.
-void BM_SpeechFirstAudioCuttingOff(benchmark::State& state)
+    void anchor(std::int64_t sample, Clock::time_point at)
+    {
+        m_anchorSample = sample;
+        m_anchorAt = at;
+    }
+
+    Clock::time_point at(std::int64_t sample) const
+    {
+        if (m_low) {
+            return m_recording.arrivalOf(sample);
+        }
+        return m_anchorAt +
+               std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double>(double(sample - m_anchorSample) / kRate));
+    }
+
+    // The sample playing at a moment: at low latency what had arrived by then (sampleThen).
+    std::int64_t sampleAt(Clock::time_point at, std::int64_t sampleThen) const
+    {
+        if (m_low) {
+            return sampleThen;
+        }
+        return m_anchorSample +
+               std::int64_t(std::chrono::duration<double>(at - m_anchorAt).count() * kRate);
+    }
+
+private:
+    bool m_low;
+    MonitorRecording& m_recording;
+    std::int64_t m_anchorSample = 0;
+    Clock::time_point m_anchorAt;
+};
+
+std::chrono::milliseconds lengthOf(const heard::Samples& samples)
 {
-    HeardSpeech speech;
-    if (!speech.started(state)) {
+    return std::chrono::milliseconds(std::int64_t(samples.size()) * 1000 / kRate);
+}
+
+// One speaker's run: the word after silence, then the long text cut off by the word.
+// False with the reason when something was not heard.
+bool measureRun(Rig& rig, SpeakerProcess& speaker, const std::string& name,
+                const heard::Samples& word, Comparison& comparison, std::string* error)
+{
+    MonitorRecording& recording = rig.recording();
+    Timeline timeline(rig, recording);
+
+    const std::int64_t quietFrom = rig.cursor();
+    const Clock::time_point pressed = speaker.press(Text::Word);
+    rig.settle(lengthOf(word));
+    heard::Samples samples = recording.samplesFrom(0);
+    const auto first = heard::firstAudible(samples, quietFrom, std::int64_t(samples.size()));
+    if (!first) {
+        *error = name + ": the word after silence was not heard";
+        return false;
+    }
+    timeline.anchor(*first, pressed);
+    if (rig.sink() == Sink::Low) {
+        comparison.add("press", name, millisecondsBetween(pressed, timeline.at(*first)));
+    }
+
+    const std::int64_t longFrom = rig.cursor();
+    speaker.press(Text::Long);
+    std::this_thread::sleep_for(kCutAfter);
+    const std::int64_t cutThen = recording.sampleCount();
+    const Clock::time_point cutPressed = speaker.press(Text::Word);
+    rig.settle(lengthOf(word));
+    samples = recording.samplesFrom(0);
+    const std::int64_t cutSample = timeline.sampleAt(cutPressed, cutThen);
+    const auto longHeard = heard::firstAudible(samples, longFrom, cutSample);
+    if (!longHeard) {
+        *error = name + ": the long text was not heard before the cut";
+        return false;
+    }
+    const std::optional<heard::Cut> cut = heard::findCut(samples, cutSample, word, kRate);
+    if (!cut || cut->likeness < 0.8) {
+        *error = name + ": what followed the cut does not sound like the word";
+        return false;
+    }
+    comparison.add("cut_silent", name,
+                   millisecondsBetween(cutPressed, timeline.at(cut->oldSilent)));
+    comparison.add("cut_heard", name, millisecondsBetween(cutPressed, timeline.at(cut->newHeard)));
+    return true;
+}
+
+// Press after silence → first audible sample (at low latency), and a cutting press → the old
+// text silent and the new one audible, for the host and the yardstick in turns.
+void BM_SpeechHeard(benchmark::State& state)
+{
+    const Sink sink = state.range(0) == 0 ? Sink::Low : Sink::AtPlayers;
+    Rig rig;
+    if (!rig.start(sink, state)) {
         return;
     }
-    const QString longText = QStringLiteral(
-        "Θέλω να πάω στην τουαλέτα. Πονάει το κεφάλι μου. Κρυώνω, φέρε μου μια κουβέρτα. "
-        "Διψάω, θέλω ένα ποτήρι νερό. Είμαι κουρασμένος και θέλω να ξαπλώσω.");
-    double speakCalls = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        const std::optional<HeardSpeech::Timing> talking = speech.speakUntilHeard(longText);
-        const std::optional<HeardSpeech::Timing> timing =
-            talking ? speech.speakUntilHeard(QStringLiteral("Βοήθεια")) : std::nullopt;
-        if (!timing) {
-            state.SkipWithError("no audio came");
-            return;
-        }
-        state.SetIterationTime(timing->toFirstAudio);
-        worst = std::max(worst, timing->toFirstAudio);
-        speakCalls += timing->speakCall;
-        speech.stop();
+    QString startError;
+    const heard::Samples word = synthesized(Text::Word);
+    SpeakerProcess host(hostSpeaker(rig.base()), rig.server());
+    SpeakerProcess yardstick(yardstickSpeaker(), rig.server());
+    if (!host.start(&startError) || !yardstick.start(&startError)) {
+        state.SkipWithError(startError.toStdString().c_str());
+        return;
     }
-    state.counters["worst_ms"] = worst * 1e3;
-    state.counters["speak_us"] =
-        benchmark::Counter(speakCalls * 1e6, benchmark::Counter::kAvgIterations);
+    // Past what the sink rendered ahead before the players came.
+    std::this_thread::sleep_for(kSinkAhead + kQuiet);
+    Comparison comparison;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            for (auto& [speaker, name] :
+                 {std::pair<SpeakerProcess*, std::string>{&host, "host"}, {&yardstick, "yard"}}) {
+                std::string error;
+                if (!measureRun(rig, *speaker, name, word, comparison, &error)) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+            }
+        }
+    }
+    comparison.report(state);
+    state.SetLabel(sink == Sink::Low
+                       ? "sink at 2 ms (monitor in 2 ms fragments)"
+                       : "sink at the players' latency (monitor in 2 s fragments); times from a "
+                         "reference press after silence taken as heard at once");
 }
-BENCHMARK(BM_SpeechFirstAudioCuttingOff)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeechHeard)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first press in the seconds after start-up, while the sink still renders ahead what it
+// rendered before the player came: pressed at several delays after the program is ready.
+void BM_SpeechFirstPressAfterStart(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.start(Sink::AtPlayers, state)) {
+        return;
+    }
+    const heard::Samples word = synthesized(Text::Word);
+    const std::chrono::milliseconds delays[] = {0ms, 500ms, 1000ms, 1500ms, 2000ms};
+    Comparison comparison;
+    for (auto _ : state) {
+        for (const std::chrono::milliseconds delay : delays) {
+            for (const SpeakerKind& kind : {hostSpeaker(rig.base()), yardstickSpeaker()}) {
+                const std::string name = kind.name == QLatin1String("host") ? "host" : "yard";
+                MonitorRecording& recording = rig.recording();
+                Timeline timeline(rig, recording);
+                const std::int64_t quietFrom = rig.cursor();
+                SpeakerProcess speaker(kind, rig.server());
+                QString startError;
+                if (!speaker.start(&startError)) {
+                    state.SkipWithError(startError.toStdString().c_str());
+                    return;
+                }
+                std::this_thread::sleep_for(delay);
+                const Clock::time_point firstPressed = speaker.press(Text::Word);
+                // Long enough for the sink to have caught up, then the reference.
+                std::this_thread::sleep_for(kSinkAhead + lengthOf(word) + kQuiet);
+                const Clock::time_point referencePressed = speaker.press(Text::Word);
+                rig.settle(lengthOf(word));
+                const heard::Samples samples = recording.samplesFrom(0);
+                const auto first =
+                    heard::firstAudible(samples, quietFrom, std::int64_t(samples.size()));
+                const auto firstEnd =
+                    first ? heard::lastAudible(samples, *first,
+                                               *first + std::int64_t(word.size()) + kRate / 10)
+                          : std::nullopt;
+                const auto reference = firstEnd ? heard::firstAudible(samples, *firstEnd + 1,
+                                                                      std::int64_t(samples.size()))
+                                                : std::nullopt;
+                if (!reference) {
+                    state.SkipWithError((name + ": a press after start-up was not heard").c_str());
+                    return;
+                }
+                timeline.anchor(*reference, referencePressed);
+                comparison.add("first_press", name,
+                               millisecondsBetween(firstPressed, timeline.at(*first)));
+            }
+            // The players are gone: the sink goes back to rendering far ahead.
+            std::this_thread::sleep_for(kSinkAhead + kQuiet);
+        }
+    }
+    comparison.report(state);
+    state.SetLabel("sink at the players' latency; presses 0-2 s after ready, timed from a later "
+                   "reference press taken as heard at once");
+}
+BENCHMARK(BM_SpeechFirstPressAfterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From starting the host to its bar painted, against a Qt program that shows one window, both
+// with the sound server there. The component alone, its bar in a bare Qt program, shows what
+// share of the time is the host's.
+void BM_HostStartToBarPainted(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.start(Sink::Low, state)) {
+        return;
+    }
+    const std::pair<SpeakerKind, std::string> programs[] = {
+        {hostSpeaker(rig.base()), "host"}, {oneWindow(), "yard"}, {barOnly(rig.base()), "bar"}};
+    Comparison comparison;
+    for (auto _ : state) {
+        for (int run = 0; run < 2 * kRuns; ++run) {
+            for (const auto& [kind, name] : programs) {
+                SpeakerProcess program(kind, rig.server());
+                QString error;
+                if (!program.start(&error)) {
+                    state.SkipWithError(error.toStdString().c_str());
+                    return;
+                }
+                comparison.add("painted", name,
+                               millisecondsBetween(program.startedAt(), program.readyAt()));
+            }
+        }
+    }
+    comparison.report(state);
+    state.SetLabel("yard = one Qt window, bar = the component's bar alone");
+}
+BENCHMARK(BM_HostStartToBarPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-} // namespace halvenrow::host
+} // namespace halvenrow::bench

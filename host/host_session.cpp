@@ -1,10 +1,11 @@
 #include "host_session.h"
 
+#include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
 #include "scanner_settings.h"
 #include "sentence_component.h"
-#include "speech.h"
+#include "speech/speech.h"
 #include "switch_input.h"
 #include "virtual_keyboard.h"
 
@@ -15,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace halvenrow::host {
 
@@ -25,6 +28,8 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("\\Settings.ini");
 const QString kScannablePrefix = QStringLiteral("Halvenrow.Scannable");
+// How long the host's window and voice wait for a bar that is not painted.
+constexpr int kBarPaintPatienceMs = 1000;
 
 ScanTarget scanTarget(Scannable* component)
 {
@@ -38,6 +43,7 @@ ScanTarget scanTarget(Scannable* component)
 HostSession::HostSession(const SessionOptions& options)
     : m_module(std::make_unique<Module>())
 {
+    createSpeech(options);
     const QString base = QDir::currentPath();
     m_module->setHostProgramFolder(QCoreApplication::applicationDirPath());
     HostComponents& components = m_module->hostComponents();
@@ -47,7 +53,7 @@ HostSession::HostSession(const SessionOptions& options)
                      [this](const QString& text) { runCommand(text); });
     QObject::connect(m_window.get(), &HostWindow::closed, m_window.get(),
                      [] { QCoreApplication::quit(); });
-    QStringList status{startSpeech(options)};
+    m_firstPaint = std::make_unique<FirstPaintWatch>(*m_window);
 
     m_scanner = std::make_unique<Scanner>(ScannerSettingsStore(components, base));
     m_scanner->setEnabled(!options.scripted);
@@ -67,14 +73,12 @@ HostSession::HostSession(const SessionOptions& options)
     const bool scanning =
         std::any_of(options.classes.begin(), options.classes.end(),
                     [](const QString& name) { return name.startsWith(kScannablePrefix); });
-    status.append(writeSupportsScanning(scanning));
+    m_settingsStatus = writeSupportsScanning(scanning);
     if (scanning) {
-        status.append(QStringLiteral("Switch: Space or Enter, or a click in this window. Directed "
-                                     "scanning: the arrow keys move."));
+        m_scanningHint = QStringLiteral("Switch: Space or Enter, or a click in this window. "
+                                        "Directed scanning: the arrow keys move.");
     }
-    status.removeAll(QString());
-    m_window->setStatus(status.join(QLatin1Char('\n')));
-    m_window->show();
+    showStatus();
 
     for (const QString& name : options.classes) {
         m_objects.push_back(createObject(name));
@@ -82,6 +86,12 @@ HostSession::HostSession(const SessionOptions& options)
             m_scanner->addTarget(scanTarget(component));
         }
     }
+    // The bar first: the host's window is shown and the voice loads (on a thread of its own)
+    // once the bar has been painted, or after a while without; a press before the voice is
+    // ready is spoken when it is.
+    QObject::connect(m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(),
+                     [this] { afterTheBar(); });
+    QTimer::singleShot(kBarPaintPatienceMs, m_window.get(), [this] { afterTheBar(); });
 }
 
 HostSession::~HostSession()
@@ -99,29 +109,59 @@ HostSession::~HostSession()
     components.unregisterFactory(kSentenceComponent);
     m_objects.clear();
     m_scanner.reset();
-    m_window.reset();
     m_speech.reset();
+    m_firstPaint.reset();
+    m_window.reset();
     m_module.reset();
 }
 
-QString HostSession::startSpeech(const SessionOptions& options)
+void HostSession::createSpeech(const SessionOptions& options)
 {
     if (!options.speech) {
-        return {};
+        return;
     }
     m_speech = std::make_unique<Speech>();
     if (!options.wavFile.isEmpty()) {
         m_speech->setWavFile(options.wavFile);
     }
-    QString error;
-    m_speaking = m_speech->start(&error);
-    if (m_speaking) {
-        return {};
+    // Queued, also when the voice reports from its own threads at once: the window exists by
+    // the time the event loop runs.
+    QObject::connect(
+        m_speech.get(), &Speech::unavailable, m_speech.get(),
+        [this](const QString& reason) {
+            m_speechStatus =
+                QStringLiteral("No speech: %1. Sentences are shown and printed.").arg(reason);
+            std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(m_speechStatus));
+            showStatus();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_speech.get(), &Speech::available, m_speech.get(),
+        [this] {
+            std::fprintf(stderr, "halvenrow-host: speech is heard again\n");
+            m_speechStatus.clear();
+            showStatus();
+        },
+        Qt::QueuedConnection);
+    m_speech->openOutput();
+}
+
+void HostSession::afterTheBar()
+{
+    if (std::exchange(m_afterTheBarDone, true)) {
+        return;
     }
-    const QString message =
-        QStringLiteral("No speech: %1. Sentences are shown and printed.").arg(error);
-    std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(message));
-    return message;
+    m_window->show();
+    if (m_speech) {
+        m_speech->start();
+    }
+}
+
+void HostSession::showStatus()
+{
+    QStringList lines{m_settingsStatus, m_speechStatus, m_scanningHint};
+    lines.removeAll(QString());
+    m_window->setStatus(lines.join(QLatin1Char('\n')));
 }
 
 QString HostSession::writeSupportsScanning(bool scanning)
@@ -147,7 +187,7 @@ QString HostSession::writeSupportsScanning(bool scanning)
 
 void HostSession::communicate(const QString& text, const QString& sender)
 {
-    if (m_speaking) {
+    if (m_speech) {
         m_speech->speak(text);
     }
     m_window->addSentence(text);

@@ -16,6 +16,7 @@ class Scannable;
 
 namespace halvenrow::host {
 
+class FirstPaintWatch;
 class HostWindow;
 class Scanner;
 class Speech;
@@ -43,6 +44,7 @@ public:
     HostSession& operator=(const HostSession&) = delete;
 
     Scanner& scanner() { return *m_scanner; }
+    const FirstPaintWatch& firstPaint() const { return *m_firstPaint; }
 
     HostEvents& events() override { return m_events; }
     void configure(const QString& text) override;
@@ -55,8 +57,11 @@ public:
     void quit(int status) override;
 
 private:
-    // What keeps the host from speaking, or nothing.
-    QString startSpeech(const SessionOptions& options);
+    // The voice, not yet started; its troubles go to the status line.
+    void createSpeech(const SessionOptions& options);
+    void showStatus();
+    // The host's window and voice, which wait for the bar.
+    void afterTheBar();
     // The host's mode of use for the component to read; a message for the window when it cannot
     // be stored.
     QString writeSupportsScanning(bool scanning);
@@ -68,8 +73,12 @@ private:
     HostEvents m_events;
     std::unique_ptr<Module> m_module;
     std::unique_ptr<Speech> m_speech;
-    bool m_speaking = false;
+    QString m_settingsStatus;
+    QString m_speechStatus;
+    QString m_scanningHint;
+    bool m_afterTheBarDone = false;
     std::unique_ptr<HostWindow> m_window;
+    std::unique_ptr<FirstPaintWatch> m_firstPaint;
     std::unique_ptr<Scanner> m_scanner;
     std::unique_ptr<SwitchInput> m_switches;
     std::vector<std::unique_ptr<ComponentObject>> m_objects;

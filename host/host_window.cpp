@@ -131,6 +131,21 @@ HostWindow::HostWindow()
     colours.setColor(QPalette::Window, QColor(0xfb, 0xfa, 0xf5));
     setPalette(colours);
 
+    resize(560, 300);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.right() - width() - 20, screen.bottom() - height() - 40);
+}
+
+void HostWindow::setVisible(bool visible)
+{
+    if (visible && m_newest == nullptr) {
+        makeControls();
+    }
+    QWidget::setVisible(visible);
+}
+
+void HostWindow::makeControls()
+{
     m_newest = new SentenceLine(this, 28, true, QColor(0x11, 0x11, 0x11));
     m_newest->setObjectName(QStringLiteral("newestSentence"));
     for (int i = 0; i < kEarlierShown; ++i) {
@@ -159,11 +174,8 @@ HostWindow::HostWindow()
     layout->addStretch(1);
     layout->addWidget(m_status);
     layout->addLayout(commands);
+    m_status->setText(m_statusText);
     showSentences();
-
-    resize(560, 300);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    move(screen.right() - width() - 20, screen.bottom() - height() - 40);
 }
 
 void HostWindow::addSentence(const QString& text)
@@ -177,11 +189,17 @@ void HostWindow::addSentence(const QString& text)
 
 void HostWindow::setStatus(const QString& text)
 {
-    m_status->setText(text);
+    m_statusText = text;
+    if (m_status != nullptr) {
+        m_status->setText(text);
+    }
 }
 
 void HostWindow::showSentences()
 {
+    if (m_newest == nullptr) {
+        return;
+    }
     m_newest->setVisible(!m_sentences.isEmpty());
     const QStringList earlier =
         m_sentences.isEmpty() ? QStringList{QStringLiteral("The sentences of the bar appear here.")}

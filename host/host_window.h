@@ -38,7 +38,8 @@ private:
 
 // The host's own small window: the last sentences, the newest one large, a status line and the
 // host's six commands. Its buttons never take the keyboard focus, so the person's switch cannot
-// trigger them; a click anywhere else in the window is the switch.
+// trigger them; a click anywhere else in the window is the switch. Its controls are made when it
+// is first shown, which the host does after the bar, so that they cost the bar nothing.
 class HostWindow : public QWidget {
     Q_OBJECT
 
@@ -47,6 +48,7 @@ public:
 
     void addSentence(const QString& text);
     void setStatus(const QString& text);
+    void setVisible(bool visible) override;
 
 signals:
     void command(const QString& text);
@@ -58,9 +60,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void makeControls();
     void showSentences();
 
     QStringList m_sentences; // newest first
+    QString m_statusText;
     SentenceLine* m_newest = nullptr;
     QList<SentenceLine*> m_earlier;
     QLabel* m_status = nullptr;

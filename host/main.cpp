@@ -2,6 +2,7 @@
 // tried without the real host application.
 
 #include "automation.h"
+#include "first_paint.h"
 #include "host_session.h"
 #include "sample_base.h"
 #include "scanner.h"
@@ -192,6 +193,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "halvenrow-host: the bar could not start: %s\n", error.what());
             return 1;
         }
+        QObject::connect(
+            &session->firstPaint(), &halvenrow::host::FirstPaintWatch::painted, &application,
+            [](const QString& window) { info(QStringLiteral("%1 painted").arg(window)); });
         if (script.isEmpty()) {
             QObject::connect(&session->events(), &halvenrow::host::HostEvents::event, &application,
                              &printEvent);

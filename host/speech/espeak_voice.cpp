@@ -1,0 +1,101 @@
+#include "espeak_voice.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <QFileInfo>
+
+#include <mutex>
+
+namespace halvenrow::host {
+
+namespace {
+
+constexpr char kVoice[] = "el";
+constexpr char kDictionary[] = "el_dict";
+// Milliseconds of samples a block: the first sound waits for one block to be synthesized.
+constexpr int kBlockMs = 10;
+
+QString dataPath()
+{
+    const char* path = nullptr;
+    espeak_Info(&path);
+    return path != nullptr ? QString::fromLocal8Bit(path) : QStringLiteral("(unknown)");
+}
+
+// Why the Greek voice cannot speak, or nothing when it can.
+QString missingVoice()
+{
+    // Without its dictionary the voice loads all the same and spells every word out.
+    if (espeak_ng_SetVoiceByName(kVoice) == ENS_OK &&
+        QFileInfo::exists(dataPath() + QLatin1Char('/') + QLatin1String(kDictionary))) {
+        return {};
+    }
+    return QStringLiteral("espeak-ng has no Greek voice \"%1\" in %2 (package espeak-ng-data)")
+        .arg(QLatin1String(kVoice), dataPath());
+}
+
+std::once_flag g_loading;
+QString g_loadFailure;
+bool g_loaded = false;
+// One synthesis at a time: espeak-ng's state and its callback are the process's.
+std::mutex g_synthesizing;
+const EspeakVoice::BlockHandler* g_handler = nullptr;
+
+// Returning 1 makes espeak-ng drop the rest of the text.
+int deliver(short* samples, int count, espeak_EVENT* /*events*/)
+{
+    if (samples == nullptr || count <= 0) {
+        return 0;
+    }
+    return (*g_handler)(samples, count) ? 0 : 1;
+}
+
+QString loadOnce()
+{
+    const int sampleRate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (sampleRate <= 0) {
+        return QStringLiteral("espeak-ng found no voice data in %1 (package espeak-ng-data)")
+            .arg(dataPath());
+    }
+    if (sampleRate != EspeakVoice::kSampleRate) {
+        return QStringLiteral("espeak-ng speaks at %1 Hz, not %2 Hz")
+            .arg(sampleRate)
+            .arg(EspeakVoice::kSampleRate);
+    }
+    if (QString missing = missingVoice(); !missing.isEmpty()) {
+        return missing;
+    }
+    espeak_SetSynthCallback(&deliver);
+    return {};
+}
+
+} // namespace
+
+bool EspeakVoice::load(QString* error)
+{
+    std::call_once(g_loading, [] {
+        g_loadFailure = loadOnce();
+        g_loaded = g_loadFailure.isEmpty();
+    });
+    if (!g_loaded) {
+        *error = g_loadFailure;
+    }
+    return g_loaded;
+}
+
+void EspeakVoice::synthesize(const QByteArray& text, const BlockHandler& handler)
+{
+    const std::lock_guard lock(g_synthesizing);
+    g_handler = &handler;
+    const espeak_ERROR result = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0,
+                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    g_handler = nullptr;
+    if (result != EE_OK) {
+        qWarning("halvenrow-host: espeak-ng cannot speak \"%s\" (error %d)", text.constData(),
+                 int(result));
+    }
+}
+
+} // namespace halvenrow::host

@@ -117,6 +117,8 @@ void ScanCycle::PaintWhole(bool lit)
         for (const QString& frame : m_surface->frameNames()) {
             m_surface->paintFrame(frame, BgColor);
         }
+        // With nothing lit a switch press must reach no button: the holder takes it.
+        m_surface->focusControl(kFocusHolder);
         return;
     }
     for (const QString& frame : m_surface->frameNames()) {
@@ -163,7 +165,6 @@ void ScanCycle::Timer(int16_t ID, const QString& CLSID, int16_t nType)
     if (m_surface == nullptr) {
         return;
     }
-    m_surface->focusControl(kFocusHolder);
     PaintWhole(false);
     switch (nType) {
     case ItemStep:

@@ -298,20 +298,35 @@ TEST_F(ScanCycleTest, setColorShowsTheNextButtonOnlyInDirectedScanning)
     }
 }
 
-TEST_F(ScanCycleTest, nextVkLightsTheNextButtonBesideAnEarlierItem)
+TEST_F(ScanCycleTest, nextVkLightsTheNextButtonInFrontOfTheBarFramesBesideWhatWasLit)
 {
-    start(kDirected);
-    cycle.Timer(3, kId, kItem);
-    const QStringList stacking = surface.stacking();
-    surface.clearCalls();
+    struct Row {
+        const char* before;
+        int16_t id;
+        int16_t nType;
+        QStringList lit;
+    };
+    const QList<Row> rows{{"an item", 3, kItem, {"Frame3", "frmNext"}},
+                          {"the whole bar", 0, kWholeBar, {"frmNext", "frmAll"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        start(kDirected);
+        cycle.Timer(row.id, kId, row.nType);
+        const QStringList others = without(surface.stacking(), {"frmNext"});
+        surface.clearCalls();
 
-    cycle.NextVK(kId);
-    EXPECT_EQ(surface.calls(), (Calls{called("focusControl", "cmdNext"), paint("frmNext", kFg)}));
-    expectOnlyLit({"Frame3", "frmNext"});
-    EXPECT_EQ(surface.focused(), "cmdNext");
-    EXPECT_EQ(surface.stacking(), stacking);
-    EXPECT_EQ(cycle.CurColumn, 11);
-    EXPECT_EQ(cycle.CurRow, 1);
+        cycle.NextVK(kId);
+        EXPECT_EQ(surface.calls(),
+                  (Calls{called("focusControl", "cmdNext"),
+                         called("bringFrameBeforeBarFrames", "frmNext"), paint("frmNext", kFg)}));
+        expectOnlyLit(row.lit);
+        EXPECT_EQ(surface.focused(), "cmdNext");
+        expectFramesBehindBarFrames({"frmNext"}, false);
+        expectFramesBehindEveryButton({"frmNext"});
+        EXPECT_EQ(without(surface.stacking(), {"frmNext"}), others) << "nothing else moves";
+        EXPECT_EQ(cycle.CurColumn, 11);
+        EXPECT_EQ(cycle.CurRow, 1);
+    }
 }
 
 TEST_F(ScanCycleTest, nextVkWhileTheNextButtonIsHiddenKeepsTheFocus)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -473,20 +474,44 @@ TEST_P(EachScanningBar, setColorShowsTheNextButtonOnlyInDirectedScanningAndReset
     EXPECT_EQ(bar(barName())->DirectedScanning, kAutomatic);
 }
 
-// NextVK after item 3 was lit, in each mode.
+// NextVK after an item or the whole bar was lit, in each mode.
 struct NextCase {
     const char* name;
     int16_t mode;
+    int16_t litBefore; // an item, or 0 for the whole bar
+    QStringList lit;
     const char* focus;
 };
 
 const NextCase kNextCases[] = {
-    {"Directed", kDirected, "cmdNext"},
-    {"AutomaticWithTheNextButtonHidden", kAutomatic, "itButton3"},
+    {"DirectedAfterAnItem", kDirected, 3, {"Frame3", "frmNext"}, "cmdNext"},
+    {"DirectedAfterTheWholeBar", kDirected, 0, {"frmNext", "frmAll"}, "cmdNext"},
+    {"AutomaticWithTheNextButtonHidden", kAutomatic, 3, {"Frame3", "frmNext"}, "itButton3"},
 };
 
 class ScanningBarNextVK : public ScanningBarTest,
                           public ::testing::WithParamInterface<std::tuple<ScanningCase, NextCase>> {
+protected:
+    // The colours the window shows in the rim of a frame around its button, where the rim lies
+    // inside frmIn (outside it frmAll's ring shows the highlight anyway).
+    QSet<QRgb> rimColoursOnScreen(const QString& frameName, const QString& buttonName) const
+    {
+        QWidget* window = bar(barName())->widget();
+        const QImage image = window->grab().toImage();
+        EXPECT_EQ(image.size(), window->size()) << "one pixel a pixel";
+        const QRect rim =
+            control(barName(), frameName)->geometry() & control(barName(), "frmIn")->geometry();
+        const QRect button = control(barName(), buttonName)->geometry();
+        QSet<QRgb> colours;
+        for (int y = rim.top(); y <= rim.bottom(); ++y) {
+            for (int x = rim.left(); x <= rim.right(); ++x) {
+                if (!button.contains(x, y)) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+        }
+        return colours;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(ScanningBar, ScanningBarNextVK,
@@ -498,16 +523,25 @@ INSTANTIATE_TEST_SUITE_P(ScanningBar, ScanningBarNextVK,
                                     std::get<1>(info.param).name;
                          });
 
-TEST_P(ScanningBarNextVK, lightsTheNextFrameBesideTheLitItem)
+TEST_P(ScanningBarNextVK, lightsTheNextFrameInFrontOfTheBarFramesBesideWhatWasLit)
 {
     const auto& [c, next] = GetParam();
+    writeHostDirectedScanning(QString::number(next.mode));
     startScanning(c, next.mode);
-    step(3, kItem);
-    const QStringList order = stacking(c.bar);
+    if (next.litBefore > 0) {
+        step(next.litBefore, kItem);
+    } else {
+        step(0, kWholeBar);
+    }
+    const QStringList others = without(stacking(c.bar), {"frmNext"});
     scannable().NextVK(identifierOf(c));
-    EXPECT_EQ(framesColoured(c.bar, kFg), (QStringList{"Frame3", "frmNext"}));
+    EXPECT_EQ(framesColoured(c.bar, kFg), next.lit);
     EXPECT_EQ(focused(c.bar), next.focus);
-    EXPECT_EQ(stacking(c.bar), order);
+    expectInFrontOfTheBarFramesAndBehindEveryButton({"frmNext"});
+    EXPECT_EQ(without(stacking(c.bar), {"frmNext"}), others) << "nothing else moves";
+    if (next.mode == kDirected) {
+        EXPECT_EQ(rimColoursOnScreen("frmNext", "cmdNext"), QSet<QRgb>{colourFromValue(kFg).rgb()});
+    }
 }
 
 // Where the focus is when a key arrives.

@@ -201,6 +201,8 @@ void ScanCycle::NextVK(const QString& CLSID)
     }
     if (m_surface != nullptr) {
         m_surface->focusControl(kNextButton);
+        // After a whole-bar step frmNext lies behind frmAll, where its highlight would not show.
+        m_surface->bringFrameBeforeBarFrames(kNextFrame);
         m_surface->paintFrame(kNextFrame, FgColor);
     }
     const DirectedGrid& grid = gridFor(m_orientation);

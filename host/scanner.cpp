@@ -25,12 +25,6 @@ constexpr int16_t kWholeBarStep = 2;
 constexpr std::array<int16_t, 1> kAutomaticGroups{1};
 constexpr int kItemsInGroup = 10;
 
-// The bars' key codes for the keys the scanner sends: F1 = 112 … F5 = 116.
-int16_t virtualKeyCode(int qtKey)
-{
-    return int16_t(112 + (qtKey - Qt::Key_F1));
-}
-
 // A scanner call that fails is the component's failure, not the end of the host's scanner.
 void guarded(const char* call, const std::function<void()>& work)
 {
@@ -319,13 +313,8 @@ void Scanner::sendKey(int qtKey)
     if (window == nullptr) {
         return;
     }
-    if (window->focusWidget() == nullptr && !automatic()) {
-        // Nothing lit yet, so no control to receive the key: the direction still moves the
-        // highlight, as the bar's own Navigate does.
-        int16_t keyCode = virtualKeyCode(qtKey);
-        guarded("Navigate", [&] { bar->component->frmObj_Navigate(keyCode); });
-        return;
-    }
+    // With nothing lit the bar's focus holder takes the key: in directed scanning it lights the
+    // position, and no button the person did not see lit is pressed.
     const QPointer<QWidget> keep = window;
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &press);

@@ -39,12 +39,14 @@ Call called(const QString& method, const QString& control)
     return Call{method, {control}};
 }
 
+// Every frame dark, then the focus on the holder, so that a press reaches no button.
 Calls reset(int32_t colour = kBg)
 {
     Calls calls;
     for (const QString& frame : kAllFrames) {
         calls.append(paint(frame, colour));
     }
+    calls.append(called("focusControl", "command1"));
     return calls;
 }
 
@@ -146,14 +148,14 @@ TEST_F(ScanCycleTest, stepForAnotherComponentOnlyResets)
     EXPECT_EQ(surface.calls(), reset());
     expectOnlyLit({});
 
-    // After an item step the lit item goes dark; the focus and stacking stay.
+    // After an item step the lit item goes dark and gives the focus back; the stacking stays.
     cycle.Timer(4, kId, kItem);
     const QStringList litStacking = surface.stacking();
     surface.clearCalls();
     cycle.Timer(4, kOtherId, kItem);
     EXPECT_EQ(surface.calls(), reset());
     expectOnlyLit({});
-    EXPECT_EQ(surface.focused(), "itButton4");
+    EXPECT_EQ(surface.focused(), "command1");
     EXPECT_EQ(surface.stacking(), litStacking);
     EXPECT_NE(litStacking, stacking);
 }
@@ -163,8 +165,7 @@ TEST_F(ScanCycleTest, itemStepLightsOneFrameAndFocusesItsButton)
     start(kAutomatic);
     cycle.Timer(3, kId, kItem);
 
-    Calls expected{called("focusControl", "command1")};
-    expected << reset();
+    Calls expected = reset();
     expected << called("bringFrameToFront", "Frame3") << paint("Frame3", kFg)
              << called("bringButtonToFront", "itButton3") << called("focusControl", "itButton3");
     EXPECT_EQ(surface.calls(), expected);
@@ -182,8 +183,7 @@ TEST_F(ScanCycleTest, itemStepMatchingNoEntryLeavesTheBarResetWithTheFocusOnTheH
         surface.clearCalls();
 
         cycle.Timer(id, kId, kItem);
-        Calls expected{called("focusControl", "command1")};
-        expected << reset();
+        Calls expected = reset();
         EXPECT_EQ(surface.calls(), expected);
         expectOnlyLit({});
         EXPECT_EQ(surface.focused(), "command1");
@@ -235,8 +235,7 @@ TEST_F(ScanCycleTest, wholeBarStepRingsTheBarWithTheFramesBehindIt)
 
     cycle.Timer(0, kId, kWholeBar);
     const QStringList sentBack = without(kAllFrames, {"frmIn", "frmAll"});
-    Calls expected{called("focusControl", "command1")};
-    expected << reset();
+    Calls expected = reset();
     for (const QString& frame : sentBack) {
         expected << paint(frame, kBg) << called("sendFrameToBack", frame);
     }
@@ -267,8 +266,7 @@ TEST_F(ScanCycleTest, otherStepTypesOnlyReset)
     cycle.Timer(3, kId, kItem);
     surface.clearCalls();
     cycle.Timer(3, kId, 7);
-    Calls expected{called("focusControl", "command1")};
-    expected << reset();
+    Calls expected = reset();
     EXPECT_EQ(surface.calls(), expected);
     EXPECT_EQ(surface.focused(), "command1");
 }
@@ -300,20 +298,35 @@ TEST_F(ScanCycleTest, setColorShowsTheNextButtonOnlyInDirectedScanning)
     }
 }
 
-TEST_F(ScanCycleTest, nextVkLightsTheNextButtonBesideAnEarlierItem)
+TEST_F(ScanCycleTest, nextVkLightsTheNextButtonInFrontOfTheBarFramesBesideWhatWasLit)
 {
-    start(kDirected);
-    cycle.Timer(3, kId, kItem);
-    const QStringList stacking = surface.stacking();
-    surface.clearCalls();
+    struct Row {
+        const char* before;
+        int16_t id;
+        int16_t nType;
+        QStringList lit;
+    };
+    const QList<Row> rows{{"an item", 3, kItem, {"Frame3", "frmNext"}},
+                          {"the whole bar", 0, kWholeBar, {"frmNext", "frmAll"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        start(kDirected);
+        cycle.Timer(row.id, kId, row.nType);
+        const QStringList others = without(surface.stacking(), {"frmNext"});
+        surface.clearCalls();
 
-    cycle.NextVK(kId);
-    EXPECT_EQ(surface.calls(), (Calls{called("focusControl", "cmdNext"), paint("frmNext", kFg)}));
-    expectOnlyLit({"Frame3", "frmNext"});
-    EXPECT_EQ(surface.focused(), "cmdNext");
-    EXPECT_EQ(surface.stacking(), stacking);
-    EXPECT_EQ(cycle.CurColumn, 11);
-    EXPECT_EQ(cycle.CurRow, 1);
+        cycle.NextVK(kId);
+        EXPECT_EQ(surface.calls(),
+                  (Calls{called("focusControl", "cmdNext"),
+                         called("bringFrameBeforeBarFrames", "frmNext"), paint("frmNext", kFg)}));
+        expectOnlyLit(row.lit);
+        EXPECT_EQ(surface.focused(), "cmdNext");
+        expectFramesBehindBarFrames({"frmNext"}, false);
+        expectFramesBehindEveryButton({"frmNext"});
+        EXPECT_EQ(without(surface.stacking(), {"frmNext"}), others) << "nothing else moves";
+        EXPECT_EQ(cycle.CurColumn, 11);
+        EXPECT_EQ(cycle.CurRow, 1);
+    }
 }
 
 TEST_F(ScanCycleTest, nextVkWhileTheNextButtonIsHiddenKeepsTheFocus)
@@ -335,7 +348,7 @@ TEST_F(ScanCycleTest, nextVkForAnotherComponentResets)
     cycle.NextVK(kOtherId);
     EXPECT_EQ(surface.calls(), reset());
     expectOnlyLit({});
-    EXPECT_EQ(surface.focused(), "itButton3");
+    EXPECT_EQ(surface.focused(), "command1");
     EXPECT_EQ(cycle.CurColumn, 4);
     EXPECT_EQ(cycle.CurRow, 1);
 }
@@ -447,7 +460,7 @@ TEST_F(ScanCycleTest, positionOutsideTheGridOnlyResets)
     cycle.CurRow = 2;
     cycle.LightPosition();
     EXPECT_EQ(surface.calls(), reset());
-    EXPECT_EQ(surface.focused(), "itButton3");
+    EXPECT_EQ(surface.focused(), "command1");
 }
 
 TEST_F(ScanCycleTest, withoutAWindowOnlyTheComponentsStateChanges)

@@ -30,6 +30,7 @@ using testing::kVerticalScanning;
 using testing::numberedTexts;
 using testing::ScanningCase;
 
+using testing::communicate;
 using testing::kAutomatic;
 using testing::kBg;
 using testing::kDirected;
@@ -37,7 +38,6 @@ using testing::kFg;
 using testing::kGroup;
 using testing::kItem;
 using testing::kWholeBar;
-using testing::communicate;
 using testing::PrintTo;
 
 const QString kScanItemsText = QStringLiteral("1.2.3.4.5.6.7.8.9.10. ");
@@ -283,11 +283,12 @@ TEST_P(EachScannable, resizeWithoutAResizeWindowLeavesTheBar)
     EXPECT_EQ(framesColoured(barName(), kFg), QStringList{"Frame7"});
 }
 
-TEST_P(EachScannable, scannerCallsOnAClosedBarAreIgnoredAndLoadNothing)
+TEST_P(EachScannable, scannerCallsOnAClosedBarLoadNothingAndOnlyItsColoursAreKept)
 {
     start(GetParam());
     closeTheBarForConstruction();
     log.calls.clear();
+    // The colours swapped: the scanner's new ones.
     scannable().SetColor(kFg, kBg, kDirected);
     step(3, kItem);
     step(1, kGroup);
@@ -302,11 +303,12 @@ TEST_P(EachScannable, scannerCallsOnAClosedBarAreIgnoredAndLoadNothing)
     EXPECT_EQ(bar(barName())->DirectedScanning, kAutomatic);
 
     // Back from construction, the same window object is opened again and still reports to the
-    // component; the scanner's earlier colours still hold.
+    // component, which lights it in the colours the scanner sent while it was closed.
     bar(barName())->show();
     activate(bar(barName())->widget());
     step(3, kItem);
-    EXPECT_EQ(framesColoured(barName(), kFg), QStringList{"Frame3"});
+    EXPECT_EQ(framesColoured(barName(), kBg), QStringList{"Frame3"});
+    EXPECT_EQ(framesColoured(barName(), kFg).size(), kAllFrames.size() - 1);
     pressKey(barName(), Qt::Key_F1);
     EXPECT_EQ(hostCalls(), (Calls{notice("VKPressed"), communicate(QStringLiteral("Βοήθεια 3"))}));
 }

@@ -3,8 +3,8 @@
 #include "common/failure_notices.h"
 #include "common/units.h"
 #include "common/window.h"
-#include "scanning/scanning_bar.h"
 #include "scanning/scan_layout.h"
+#include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
 
 #include <halvenrow/publisher.h>
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +32,7 @@ using testing::kVerticalScanning;
 using testing::numberedTexts;
 using testing::ScanningCase;
 
+using testing::communicate;
 using testing::kAutomatic;
 using testing::kBg;
 using testing::kDirected;
@@ -38,7 +40,6 @@ using testing::kFg;
 using testing::kGroup;
 using testing::kItem;
 using testing::kWholeBar;
-using testing::communicate;
 using testing::PrintTo;
 
 const QStringList kPictureFrames{"Frame1", "Frame2", "Frame3", "Frame4", "Frame5",
@@ -330,8 +331,9 @@ TEST_P(ScanningBarLoadMode, readsDirectedScanningFromTheHostAndLaysTheBarOutForI
     } else {
         // Every control keeps the place the window design gave it: the bar with its next button
         // laid out at the design size, so the person still sees every button.
-        const Orientation orientation = c.bar == testing::kHorizontalScanningBar ? Orientation::Horizontal
-                                                                        : Orientation::Vertical;
+        const Orientation orientation = c.bar == testing::kHorizontalScanningBar
+                                            ? Orientation::Horizontal
+                                            : Orientation::Vertical;
         const std::optional<ScanBarGeometry> design =
             ArrangeScanBar(orientation, c.designWidth, c.designHeight, 10, 1);
         ASSERT_TRUE(design.has_value());
@@ -472,20 +474,44 @@ TEST_P(EachScanningBar, setColorShowsTheNextButtonOnlyInDirectedScanningAndReset
     EXPECT_EQ(bar(barName())->DirectedScanning, kAutomatic);
 }
 
-// NextVK after item 3 was lit, in each mode.
+// NextVK after an item or the whole bar was lit, in each mode.
 struct NextCase {
     const char* name;
     int16_t mode;
+    int16_t litBefore; // an item, or 0 for the whole bar
+    QStringList lit;
     const char* focus;
 };
 
 const NextCase kNextCases[] = {
-    {"Directed", kDirected, "cmdNext"},
-    {"AutomaticWithTheNextButtonHidden", kAutomatic, "itButton3"},
+    {"DirectedAfterAnItem", kDirected, 3, {"Frame3", "frmNext"}, "cmdNext"},
+    {"DirectedAfterTheWholeBar", kDirected, 0, {"frmNext", "frmAll"}, "cmdNext"},
+    {"AutomaticWithTheNextButtonHidden", kAutomatic, 3, {"Frame3", "frmNext"}, "itButton3"},
 };
 
 class ScanningBarNextVK : public ScanningBarTest,
                           public ::testing::WithParamInterface<std::tuple<ScanningCase, NextCase>> {
+protected:
+    // The colours the window shows in the rim of a frame around its button, where the rim lies
+    // inside frmIn (outside it frmAll's ring shows the highlight anyway).
+    QSet<QRgb> rimColoursOnScreen(const QString& frameName, const QString& buttonName) const
+    {
+        QWidget* window = bar(barName())->widget();
+        const QImage image = window->grab().toImage();
+        EXPECT_EQ(image.size(), window->size()) << "one pixel a pixel";
+        const QRect rim =
+            control(barName(), frameName)->geometry() & control(barName(), "frmIn")->geometry();
+        const QRect button = control(barName(), buttonName)->geometry();
+        QSet<QRgb> colours;
+        for (int y = rim.top(); y <= rim.bottom(); ++y) {
+            for (int x = rim.left(); x <= rim.right(); ++x) {
+                if (!button.contains(x, y)) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+        }
+        return colours;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(ScanningBar, ScanningBarNextVK,
@@ -497,16 +523,25 @@ INSTANTIATE_TEST_SUITE_P(ScanningBar, ScanningBarNextVK,
                                     std::get<1>(info.param).name;
                          });
 
-TEST_P(ScanningBarNextVK, lightsTheNextFrameBesideTheLitItem)
+TEST_P(ScanningBarNextVK, lightsTheNextFrameInFrontOfTheBarFramesBesideWhatWasLit)
 {
     const auto& [c, next] = GetParam();
+    writeHostDirectedScanning(QString::number(next.mode));
     startScanning(c, next.mode);
-    step(3, kItem);
-    const QStringList order = stacking(c.bar);
+    if (next.litBefore > 0) {
+        step(next.litBefore, kItem);
+    } else {
+        step(0, kWholeBar);
+    }
+    const QStringList others = without(stacking(c.bar), {"frmNext"});
     scannable().NextVK(identifierOf(c));
-    EXPECT_EQ(framesColoured(c.bar, kFg), (QStringList{"Frame3", "frmNext"}));
+    EXPECT_EQ(framesColoured(c.bar, kFg), next.lit);
     EXPECT_EQ(focused(c.bar), next.focus);
-    EXPECT_EQ(stacking(c.bar), order);
+    expectInFrontOfTheBarFramesAndBehindEveryButton({"frmNext"});
+    EXPECT_EQ(without(stacking(c.bar), {"frmNext"}), others) << "nothing else moves";
+    if (next.mode == kDirected) {
+        EXPECT_EQ(rimColoursOnScreen("frmNext", "cmdNext"), QSet<QRgb>{colourFromValue(kFg).rgb()});
+    }
 }
 
 // Where the focus is when a key arrives.
@@ -641,6 +676,124 @@ TEST_P(ScanningBarKeyDown, raisesTheWindowsEventsWhichReachTheHost)
         EXPECT_EQ(focused(c.bar), focusBefore);
     } else {
         expectOnlyLit({}); // handed on to the next component
+    }
+}
+
+// The ways a bar comes to show nothing lit.
+enum class Darkening {
+    Opened,
+    StepForAnotherComponent,
+    SetColor,
+    VisibleAgain,
+    BackFromTheResizeWindow,
+    NextButtonHiddenWhileFocused,
+    ClickOnAButton,
+    Tab,
+};
+
+struct DarkCase {
+    const char* name;
+    int16_t mode;
+    Darkening darkening;
+};
+
+const DarkCase kDarkCases[] = {
+    {"OpenedAutomatic", kAutomatic, Darkening::Opened},
+    {"OpenedDirected", kDirected, Darkening::Opened},
+    {"StepForAnotherComponentAutomatic", kAutomatic, Darkening::StepForAnotherComponent},
+    {"StepForAnotherComponentDirected", kDirected, Darkening::StepForAnotherComponent},
+    {"SetColorDirected", kDirected, Darkening::SetColor},
+    {"VisibleAgainAutomatic", kAutomatic, Darkening::VisibleAgain},
+    {"VisibleAgainDirected", kDirected, Darkening::VisibleAgain},
+    {"BackFromTheResizeWindowAutomatic", kAutomatic, Darkening::BackFromTheResizeWindow},
+    {"BackFromTheResizeWindowDirected", kDirected, Darkening::BackFromTheResizeWindow},
+    {"NextButtonHiddenWhileFocused", kAutomatic, Darkening::NextButtonHiddenWhileFocused},
+    {"ClickOnAButtonAutomatic", kAutomatic, Darkening::ClickOnAButton},
+    {"ClickOnAButtonDirected", kDirected, Darkening::ClickOnAButton},
+    {"TabAutomatic", kAutomatic, Darkening::Tab},
+};
+
+class ScanningBarNothingLit
+    : public ScanningBarTest,
+      public ::testing::WithParamInterface<std::tuple<ScanningCase, DarkCase>> {
+protected:
+    void darken(const DarkCase& dark)
+    {
+        const ScanningCase& c = m_case;
+        switch (dark.darkening) {
+        case Darkening::Opened:
+            break;
+        case Darkening::StepForAnotherComponent:
+            step(3, kItem);
+            scannable().Timer(3, QStringLiteral("id:someone else"), kItem);
+            break;
+        case Darkening::SetColor:
+            step(3, kItem);
+            scannable().SetColor(kBg, kFg, dark.mode);
+            break;
+        case Darkening::VisibleAgain:
+            step(3, kItem);
+            scannable().HideVK();
+            sendCommand(QStringLiteral("Visible"));
+            break;
+        case Darkening::BackFromTheResizeWindow:
+            step(3, kItem);
+            pressKey(c.bar, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+            settle();
+            ASSERT_EQ(visibleWindows(), QStringList{c.resizeWindow});
+            loaded(c.resizeWindow).widget()->close();
+            settle();
+            ASSERT_EQ(visibleWindows(), QStringList{c.bar});
+            break;
+        case Darkening::NextButtonHiddenWhileFocused:
+            scannable().SetColor(kBg, kFg, kDirected);
+            scannable().NextVK(identifier());
+            ASSERT_EQ(focused(c.bar), "cmdNext");
+            scannable().SetColor(kBg, kFg, kAutomatic);
+            break;
+        case Darkening::ClickOnAButton:
+            clickOn(c.bar, "itButton7");
+            ASSERT_EQ(hostCalls(), expected({"Pressed", "VKPressed", "Communicate"}, 7));
+            break;
+        case Darkening::Tab:
+            pressKey(c.bar, Qt::Key_Tab);
+            break;
+        }
+        // Back from the resize window the frames keep their design colours until scanning starts.
+        EXPECT_EQ(framesColoured(c.bar, kFg), QStringList{});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ScanningBar, ScanningBarNothingLit,
+                         ::testing::Combine(::testing::Values(kHorizontalScanning,
+                                                              kVerticalScanning),
+                                            ::testing::ValuesIn(kDarkCases)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).bar.toStdString() + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(ScanningBarNothingLit, theFocusHolderTakesTheSwitchSoNoUnlitButtonIsPressed)
+{
+    const auto& [c, dark] = GetParam();
+    writeHostDirectedScanning(QString::number(dark.mode));
+    startScanning(c, dark.mode);
+    darken(dark);
+    ASSERT_EQ(bar(c.bar)->DirectedScanning, dark.mode);
+    EXPECT_EQ(focused(c.bar), "command1");
+    log.calls.clear();
+
+    // The switch, as a real key on whatever the active window gives it to.
+    pressKey(c.bar, Qt::Key_F1);
+    if (dark.mode == kAutomatic) {
+        EXPECT_EQ(hostCalls(), Calls{});
+        EXPECT_EQ(framesColoured(c.bar, kFg), QStringList{});
+        EXPECT_EQ(focused(c.bar), "command1");
+    } else {
+        // The press only lights the position, the first button.
+        EXPECT_EQ(hostCalls(), expected({"Navigate 112"}, 0));
+        EXPECT_EQ(framesColoured(c.bar, kFg), QStringList{"Frame1"});
+        EXPECT_EQ(focused(c.bar), "itButton1");
     }
 }
 

@@ -117,6 +117,8 @@ void ScanCycle::PaintWhole(bool lit)
         for (const QString& frame : m_surface->frameNames()) {
             m_surface->paintFrame(frame, BgColor);
         }
+        // With nothing lit a switch press must reach no button: the holder takes it.
+        m_surface->focusControl(kFocusHolder);
         return;
     }
     for (const QString& frame : m_surface->frameNames()) {
@@ -163,7 +165,6 @@ void ScanCycle::Timer(int16_t ID, const QString& CLSID, int16_t nType)
     if (m_surface == nullptr) {
         return;
     }
-    m_surface->focusControl(kFocusHolder);
     PaintWhole(false);
     switch (nType) {
     case ItemStep:
@@ -200,6 +201,8 @@ void ScanCycle::NextVK(const QString& CLSID)
     }
     if (m_surface != nullptr) {
         m_surface->focusControl(kNextButton);
+        // After a whole-bar step frmNext lies behind frmAll, where its highlight would not show.
+        m_surface->bringFrameBeforeBarFrames(kNextFrame);
         m_surface->paintFrame(kNextFrame, FgColor);
     }
     const DirectedGrid& grid = gridFor(m_orientation);

@@ -50,6 +50,7 @@ public:
 
     const QString& identifier() const { return m_identifier; }
 
+    // false: every frame BgColor and the focus on the holder; true: the whole bar ringed.
     void PaintWhole(bool lit);
     void ShowDirectedItems(bool visible);
     void SetColor(int32_t bgColor, int32_t fgColor, int16_t mode);

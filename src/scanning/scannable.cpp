@@ -26,9 +26,9 @@ const ScannableTraits kHorizontalScannable{
     QStringLiteral("Halvenrow.ScannableHor"), QStringLiteral("DialogHorS"),
     QStringLiteral("DialogHorR"), &ModuleState::HorComponentId, Orientation::Horizontal};
 
-const ScannableTraits kVerticalScannable{
-    QStringLiteral("Halvenrow.ScannableVer"), QStringLiteral("DialogVerS"),
-    QStringLiteral("DialogVerR"), &ModuleState::VerComponentId, Orientation::Vertical};
+const ScannableTraits kVerticalScannable{QStringLiteral("Halvenrow.ScannableVer"),
+                                         QStringLiteral("DialogVerS"), QStringLiteral("DialogVerR"),
+                                         &ModuleState::VerComponentId, Orientation::Vertical};
 
 const QString kVirtualKeyboardFailure = QStringLiteral("virtual keyboard");
 
@@ -92,7 +92,8 @@ Scannable::Scannable(const ScannableTraits& traits)
 
     ScanningBar* window = windowRegistry().get<ScanningBar>(traits.windowName);
     if (window == nullptr) {
-        throw Error(QStringLiteral("The scanning window %1 cannot be created.").arg(traits.windowName));
+        throw Error(
+            QStringLiteral("The scanning window %1 cannot be created.").arg(traits.windowName));
     }
     m_state->frmObj = window;
     ScannableState* receiver = m_state.get();
@@ -105,9 +106,8 @@ Scannable::Scannable(const ScannableTraits& traits)
             virtualKeyboard()->VKInit(kind, items, identifier);
         });
     });
-    QObject::connect(window, &ScanningBar::Pressed, receiver, [this] {
-        runHandler(kVirtualKeyboardFailure, [this] { frmObj_Pressed(); });
-    });
+    QObject::connect(window, &ScanningBar::Pressed, receiver,
+                     [this] { runHandler(kVirtualKeyboardFailure, [this] { frmObj_Pressed(); }); });
     QObject::connect(window, &ScanningBar::ShowScanner, receiver, [this] {
         runHandler(kVirtualKeyboardFailure, [this] { frmObj_ShowScanner(); });
     });
@@ -170,9 +170,15 @@ void Scannable::Configuration_Configure(const QString& data, const QString& /*Pu
 
 void Scannable::SetColor(int32_t BgColor, int32_t FgColor, int16_t mode)
 {
+    ScanCycle& cycle = *m_state->cycle;
     if (m_state->openWindow() != nullptr) {
-        m_state->cycle->SetColor(BgColor, FgColor, mode);
+        cycle.SetColor(BgColor, FgColor, mode);
+        return;
     }
+    // A closed window has no frame to paint and reads its mode again when it loads; the colours
+    // are the component's own and wait for it.
+    cycle.BgColor = BgColor;
+    cycle.FgColor = FgColor;
 }
 
 void Scannable::Timer(int16_t ID, const QString& CLSID, int16_t nType)

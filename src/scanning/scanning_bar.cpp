@@ -47,10 +47,10 @@ constexpr int32_t kOuterFrameDesignColour = rgbValue(128, 128, 0);
 
 // The stacking order at creation, back to front: each control created later lies in front.
 const std::array<const char*, 24> kCreationOrder{
-    "frmAll",    "frmIn",     "Frame10",   "Frame9",    "Frame8",    "frmNext",
-    "Frame7",    "Frame6",    "Frame5",    "Frame4",    "Frame3",    "Frame2",
+    "frmAll",    "frmIn",      "Frame10",   "Frame9",    "Frame8",    "frmNext",
+    "Frame7",    "Frame6",     "Frame5",    "Frame4",    "Frame3",    "Frame2",
     "Frame1",    "itButton10", "itButton9", "itButton8", "cmdNext",   "itButton7",
-    "itButton5", "itButton1", "itButton2", "itButton3", "itButton4", "itButton6",
+    "itButton5", "itButton1",  "itButton2", "itButton3", "itButton4", "itButton6",
 };
 
 QTimer* makeTimer(QWidget* parent, const QString& name, int interval)
@@ -101,19 +101,26 @@ void ScanningBar::createControls(QWidget* window)
         control->setObjectName(controlName);
         m_controlsByName.insert(controlName, control);
     }
+    m_command1 = new itButton(window);
+    m_command1->setObjectName(QStringLiteral("command1"));
+    m_controlsByName.insert(m_command1->objectName(), m_command1);
+    // The focus follows the highlight alone: a click, Tab or the window's activation never
+    // moves it to a button the person does not see lit.
+    for (QWidget* control : std::as_const(m_controlsByName)) {
+        control->setFocusPolicy(Qt::NoFocus);
+    }
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         const QString number = QString::number(i + 1);
-        m_buttons.at(i) = static_cast<itButton*>(m_controlsByName.value(QStringLiteral("itButton") + number));
-        m_frames.at(i) = static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("Frame") + number));
+        m_buttons.at(i) =
+            static_cast<itButton*>(m_controlsByName.value(QStringLiteral("itButton") + number));
+        m_frames.at(i) =
+            static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("Frame") + number));
         m_buttonTimers.at(i) = makeTimer(window, QStringLiteral("Timer") + number, kPressedLookMs);
     }
     m_frmAll = static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("frmAll")));
     m_frmIn = static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("frmIn")));
     m_frmNext = static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("frmNext")));
     m_cmdNext = static_cast<itButton*>(m_controlsByName.value(QStringLiteral("cmdNext")));
-    m_command1 = new itButton(window);
-    m_command1->setObjectName(QStringLiteral("command1"));
-    m_controlsByName.insert(m_command1->objectName(), m_command1);
     m_timerNext = makeTimer(window, QStringLiteral("TimerNext"), kPressedLookMs);
     m_timerS = makeTimer(window, QStringLiteral("TimerS"), kStartScanDelayMs);
 
@@ -125,21 +132,19 @@ void ScanningBar::createControls(QWidget* window)
 
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         itButton* button = m_buttons.at(i);
-        connect(button, &itButton::clicked, this, [this, i] {
-            runHandler(QStringLiteral("press"), [this, i] { pressButton(i); });
-        });
+        connect(button, &itButton::clicked, this,
+                [this, i] { runHandler(QStringLiteral("press"), [this, i] { pressButton(i); }); });
         connect(button, &itButton::keyDown, this, [this, i](int16_t& keyCode, int16_t&) {
-            runHandler(QStringLiteral("press"), [this, i, keyCode] { keyDownOnButton(i, keyCode); });
+            runHandler(QStringLiteral("press"),
+                       [this, i, keyCode] { keyDownOnButton(i, keyCode); });
         });
         QTimer* timer = m_buttonTimers.at(i);
-        connect(timer, &QTimer::timeout, button, [button] {
-            button->setAppearance(itButton::kNormalLook);
-        });
+        connect(timer, &QTimer::timeout, button,
+                [button] { button->setAppearance(itButton::kNormalLook); });
     }
     for (itButton* control : {m_cmdNext, m_command1}) {
-        connect(control, &itButton::keyDown, this, [this](int16_t& keyCode, int16_t&) {
-            keyDownOnNextOrFocusHolder(keyCode);
-        });
+        connect(control, &itButton::keyDown, this,
+                [this](int16_t& keyCode, int16_t&) { keyDownOnNextOrFocusHolder(keyCode); });
     }
     connect(m_cmdNext, &itButton::keyUp, this, [this](int16_t& keyCode, int16_t&) {
         if (keyCode == vk::F1) {
@@ -185,6 +190,8 @@ void ScanningBar::onLoad()
     m_command1->setWidth(10);
     m_command1->setLeft(0);
     m_command1->setTop(Height() + 100);
+    // Nothing is lit yet: a switch press finds the holder, not the first button created.
+    m_command1->takeFocus();
 }
 
 void ScanningBar::onUnload()
@@ -321,7 +328,8 @@ void ScanningBar::bringFrameBeforeBarFrames(const QString& frame)
     }
     // children() lists siblings back to front: stand just behind the rearmost button.
     for (QObject* sibling : control->parentWidget()->children()) {
-        if (auto* button = qobject_cast<itButton*>(sibling); button != nullptr && button != m_command1) {
+        if (auto* button = qobject_cast<itButton*>(sibling);
+            button != nullptr && button != m_command1) {
             control->stackUnder(button);
             return;
         }

@@ -5,6 +5,7 @@ and answers with one JSON object a line.
 Usage: automation_test.py <halvenrow-host> <sample directory>
 """
 
+import concurrent.futures
 import json
 import os
 import shutil
@@ -224,6 +225,44 @@ def directed_scan_selection(host, sample, work):
     expect_equal(status, 0, "the exit status")
 
 
+HIGHLIGHT = 0xff + 256 * 0xd8  # the host scanner's highlight colour
+
+
+def nothing_lit_takes_no_press(host, sample, work):
+    # While nothing is lit the focus holder has the focus, after the load and after a return from
+    # the resize window: the switch then starts a scan or lights the first button, and presses
+    # nothing.
+    runs = [(mode, bar, directed) for mode, bar in (("scan-hor", "DialogHorS"),
+                                                    ("scan-ver", "DialogVerS"))
+            for directed in (False, True)]
+
+    def run(mode, bar, directed):
+        resize = bar[:-1] + "R"
+        switch = ["key %s Space" % bar, "query %s window focused" % bar,
+                  "query %s Frame1 colour" % bar]
+        script = "\n".join(["scanner auto on", "wait 1500", "query %s window focused" % bar]
+                           + switch + ["key %s Ctrl+Shift+R" % bar, "close " + resize,
+                                       "query %s window focused" % bar, "wait 1500"]
+                           + switch) + "\n"
+        return run_host(host, sample, work, script, mode=mode, directed=directed,
+                        scan_interval=8000)
+
+    with concurrent.futures.ThreadPoolExecutor(len(runs)) as pool:
+        results = list(pool.map(lambda r: run(*r), runs))
+    for (mode, bar, directed), (status, lines, stderr) in zip(runs, results):
+        what = "%s, %s scanning" % (mode, "directed" if directed else "automatic")
+        focused = lambda name: {"window": bar, "control": "window", "focused": name}
+        # Directed, the switch lights the first button; automatic, the scanner lights the group.
+        switched = [focused("itButton1" if directed else "command1"),
+                    {"window": bar, "control": "Frame1", "colour": HIGHLIGHT}]
+        expect_equal([line for line in lines if line.get("event") != "VKInit"],
+                     [focused("command1")] + switched + [focused("command1")] + switched,
+                     "what the bar shows around the first switch press, %s\n%s" % (what, stderr))
+        expect_equal(scan_events(lines), [("VKInit", None)] * 2,
+                     "the events, %s: no press, no text\n%s" % (what, stderr))
+        expect_equal(status, 0, "the exit status, " + what)
+
+
 def a_read_only_base_still_gives_a_bar(host, sample, work):
     # The host's first write, its mode of use (the sample has none), cannot be stored: the host
     # says so and runs.
@@ -240,7 +279,7 @@ def main():
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
              scanning_events_flow_during_a_wait, construction_round_with_answers,
              automatic_scan_cycle_to_a_selection, directed_scan_selection,
-             a_read_only_base_still_gives_a_bar]
+             nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

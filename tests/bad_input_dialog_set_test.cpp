@@ -103,6 +103,15 @@ public:
     // What the rows arrange, below the base directory.
     void put(const QString& relative, const QByteArray& bytes) const { writeFile(relative, bytes); }
     void makeFolder(const QString& relative) const { ASSERT_TRUE(QDir(base()).mkpath(relative)); }
+    // Named by bytes that need not be UTF-8; the folders on the way are made.
+    void putByBytes(const QByteArray& relative, const QByteArray& bytes) const
+    {
+        const qsizetype slash = relative.lastIndexOf('/');
+        if (slash > 0) {
+            makeFolder(QString::fromLatin1(relative.first(slash)));
+        }
+        testing::writeByBytes(QFile::encodeName(base()) + '/' + relative, bytes);
+    }
     void makeFifo(const QString& relative) const
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(nativeFile(relative)).constData(), 0600), 0);
@@ -424,6 +433,10 @@ const PictureCase kPictures[] = {
     {"ReadableInside", [](Arranged t, Outside) {
          t.put("Pictures/red.png", redPng());
          return QByteArray("\\Pictures\\red.png"); }, true},
+    // Copied byte for byte from the platform these files come from, undefined bytes and all.
+    {"NamedInTheCodePage", [](Arranged t, Outside) {
+         t.putByBytes("Pictures/h\xAA\xD2lp.png", redPng());
+         return QByteArray("\\Pictures\\h\xAA\xD2lp.png"); }, true},
     {"Absent", [](Arranged, Outside) { return QByteArray("\\Pictures\\missing.png"); }, false},
     {"Empty", [](Arranged, Outside) { return QByteArray(); }, false},
     {"AFolder", [](Arranged, Outside) { return QByteArray("\\Dialog Sets"); }, false},
@@ -570,9 +583,9 @@ protected:
     {
         return QFile::encodeName(nativeFile(kSetFolder)) + name;
     }
-    void putByBytes(const QByteArray& name, const QList<QByteArray>& lines) const
+    void putSetFile(const QByteArray& name, const QList<QByteArray>& lines) const
     {
-        testing::writeByBytes(inTheSetFolder(name), crlf(lines));
+        putByBytes(kSetFolder.toLatin1() + name, crlf(lines));
     }
 };
 
@@ -581,9 +594,9 @@ TEST_F(CodePageNames, areListedSortedAmongTheOtherSetsLoadedAndSavedByTheirOwnBy
     writeStartup(kHorizontalBar);
     makeFolder(kSetFolder);
     const QByteArray needs = "\xC1\xED\xDC\xE3\xEA\xE5\xF2.set"; // Ανάγκες.set
-    putByBytes(needs, {});
-    putByBytes(needs + ".lab", kLabels);
-    putByBytes(needs + ".col", kColourLines);
+    putSetFile(needs, {});
+    putSetFile(needs + ".lab", kLabels);
+    putSetFile(needs + ".col", kColourLines);
     // In UTF-8, and after it by name: not the set that is loaded.
     put(kSetFolder + QStringLiteral("Βοήθεια.set"), {});
     put(kSetFolder + QStringLiteral("Βοήθεια.set.lab"), crlf({"Help 1"}));

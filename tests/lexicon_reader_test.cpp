@@ -1,6 +1,7 @@
 #include "construction/lexicon.h"
 #include "construction/lexicon_answer.h"
 #include "construction/lexicon_reader.h"
+#include "support/byte_names.h"
 #include "support/fake_lexicon_reader.h"
 #include "support/module_fixture.h"
 
@@ -73,6 +74,22 @@ TEST_P(LexiconReaderFault, becomesAnErrorNamingTheFileForEveryRead)
     EXPECT_EQ(failureOf([&] { readLanguages(lexicon()); }), expected);
     EXPECT_EQ(failureOf([&] { ConceptIndex::read(lexicon(), 1); }), expected);
     EXPECT_EQ(failureOf([&] { readPictureTables(lexicon(), 2); }), expected);
+}
+
+// A folder copied byte for byte from the platform these files come from has a Windows-1253 name
+// that no argument of the reader could carry: the file goes to it open.
+TEST_F(LexiconReaderTest, aLexiconInAFolderNamedInTheCodePageIsRead)
+{
+    const QByteArray folder = QFile::encodeName(base()) + "/\xC3\xEB\xF9\xF3\xF3\xDC\xF1\xE9\xE1";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    writeByBytes(folder + "/DBUL.MDB", readFile(QStringLiteral("DBUL.MDB")));
+    const QString path = base() + QStringLiteral("/Γλωσσάρια/DBUL.MDB");
+    ASSERT_FALSE(QFileInfo::exists(path)) << "Qt cannot name it";
+
+    const QList<LanguageRow> languages = LexiconReader::current().languages(path);
+    ASSERT_EQ(languages.size(), 5);
+    EXPECT_EQ(languages.first(), (LanguageRow{"4", "Ελληνικά", "NAT"}));
+    EXPECT_FALSE(LexiconReader::current().pictures(path, 2).picVid.isEmpty());
 }
 
 TEST_F(LexiconReaderTest, aReaderOnTimeIsKilledAndReaped)

@@ -44,7 +44,8 @@ bool GrowingWav::open(const QString& path, int sampleRate, QString* error)
         *error = QStringLiteral("cannot write the WAV file %1: it is not a regular file").arg(path);
         return false;
     }
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    // Unbuffered: every write reaches the file at once, and a full disk fails the write itself.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
         m_file.write(wavHeader(sampleRate, 0)) != kWavHeaderBytes || !m_file.flush()) {
         *error = QStringLiteral("cannot write the WAV file %1: %2").arg(path, m_file.errorString());
         m_file.close();

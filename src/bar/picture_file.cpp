@@ -1,5 +1,7 @@
 #include "bar/picture_file.h"
 
+#include "common/native_file.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -10,10 +12,15 @@ namespace halvenrow {
 
 std::unique_ptr<QIODevice> openPictureFile(const QString& nativeFile)
 {
-    // Opening does not block on a FIFO or a device; only after fstat has seen a regular file is
-    // anything read.
-    const int fd = ::open(QFile::encodeName(nativeFile).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Looked at before it is opened (a device may act on being opened), opened without waiting
+    // (a FIFO swapped in since), and read only after fstat has seen a regular file. Opened by
+    // the bytes of its name: a picture copied from the platform these files come from may be
+    // named in Windows-1253.
+    if (fileKind(nativeFile) != FileKind::File) {
+        return nullptr;
+    }
+    const int fd =
+        ::open(fileNameBytes(nativeFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return nullptr;
     }

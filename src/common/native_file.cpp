@@ -24,7 +24,7 @@ constexpr qint64 kMostBytesScannedForLines = 16 * 1024 * 1024;
 
 [[noreturn]] void failToRead(const QString& nativePath, const QString& reason)
 {
-    throw Error(QStringLiteral("The file \"%1\" could not be read: %2.").arg(nativePath, reason));
+    throw FileReadError(nativePath, reason);
 }
 
 bool isValidUtf8(const QByteArray& bytes)
@@ -91,6 +91,12 @@ template <class Visit> bool forEachEntry(const QString& nativeFolder, Visit visi
 }
 
 } // namespace
+
+FileReadError::FileReadError(const QString& nativePath, const QString& reason)
+    : Error(QStringLiteral("The file \"%1\" could not be read: %2.").arg(nativePath, reason))
+    , m_reason(reason)
+{
+}
 
 QString fileNameText(const QByteArray& name)
 {

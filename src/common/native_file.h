@@ -5,6 +5,8 @@
 // a regular file (or a link to one) is read, and nothing is opened in a way that waits for a
 // FIFO's writer or reads a device without end.
 
+#include <halvenrow/error.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,10 +47,20 @@ QStringList folderFileNames(const QString& nativeFolder);
 // The reason a failed call gave, as a sentence fragment.
 QString systemErrorText(int error);
 
+// A file that could not be read: the message names it, the reason says why alone.
+class FileReadError : public Error {
+public:
+    FileReadError(const QString& nativePath, const QString& reason);
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 // A regular file open for reading, closed when the object goes.
 class ReadableFile {
 public:
-    // Throws Error naming the file when there is none, when it is no regular file (checked before
+    // Throws FileReadError when there is none, when it is no regular file (checked before
     // it is opened, so a FIFO never waits for a writer) or when it cannot be opened.
     explicit ReadableFile(QString nativePath);
     ~ReadableFile();
@@ -61,6 +73,8 @@ public:
     qint64 size() const { return m_size; }
     unsigned permissions() const { return m_permissions; }
     const QString& path() const { return m_path; }
+    // For handing the open file to a child process.
+    int descriptor() const { return m_descriptor; }
 
 private:
     QString m_path;

@@ -1,6 +1,7 @@
 #include "construction/lexicon_reader.h"
 
 #include "common/module_context.h"
+#include "common/native_file.h"
 #include "construction/lexicon_answer.h"
 
 #include <halvenrow/error.h>
@@ -15,12 +16,14 @@
 #include <QProcessEnvironment>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -43,6 +46,23 @@ void refuseWhatIsNotAFile(const QString& nativeFile)
     if (const std::optional<QString> complaint = notReadableAsLexicon(nativeFile)) {
         throw Error(lexiconFailure(nativeFile, *complaint));
     }
+}
+
+// The file, opened here by its own bytes, goes to the reader as an open descriptor: no argument
+// could carry a name in Windows-1253 bytes, and the reader reads what was looked at.
+std::unique_ptr<ReadableFile> openForTheReader(const QString& nativeFile)
+{
+    refuseWhatIsNotAFile(nativeFile);
+    try {
+        return std::make_unique<ReadableFile>(nativeFile);
+    } catch (const FileReadError& error) {
+        fail(nativeFile, error.reason());
+    }
+}
+
+QString argumentFor(const ReadableFile& file)
+{
+    return QStringLiteral("/dev/fd/%1").arg(file.descriptor());
 }
 
 [[noreturn]] void failUnderstanding(const QString& nativeFile)
@@ -87,20 +107,18 @@ void killGroup(QProcess& process)
 
 std::optional<QString> notReadableAsLexicon(const QString& nativeFile)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(nativeFile).constData(), &status) != 0) {
-        // Whatever else keeps the path from being looked at, the reader says in its answer.
-        return errno == ENOENT || errno == ENOTDIR
-                   ? std::optional<QString>(QStringLiteral("does not exist"))
-                   : std::nullopt;
-    }
-    if (S_ISDIR(status.st_mode)) {
+    switch (fileKind(nativeFile)) {
+    case FileKind::File:
+        return std::nullopt;
+    case FileKind::Nothing:
+    case FileKind::BrokenLink:
+        return QStringLiteral("does not exist");
+    case FileKind::Folder:
         return QStringLiteral("cannot be read: it is a folder");
+    case FileKind::Other:
+        break;
     }
-    if (!S_ISREG(status.st_mode)) {
-        return QStringLiteral("cannot be read: it is not a file");
-    }
-    return std::nullopt;
+    return QStringLiteral("cannot be read: it is not a file");
 }
 
 LexiconReader LexiconReader::current()
@@ -141,9 +159,9 @@ LexiconReader::LexiconReader(QString program, std::chrono::milliseconds timeLimi
 
 QList<LanguageRow> LexiconReader::languages(const QString& nativeFile) const
 {
-    refuseWhatIsNotAFile(nativeFile);
-    std::optional<LanguagesAnswer> parsed =
-        parseLanguagesAnswer(answer({QStringLiteral("languages"), nativeFile}, nativeFile));
+    const std::unique_ptr<ReadableFile> file = openForTheReader(nativeFile);
+    std::optional<LanguagesAnswer> parsed = parseLanguagesAnswer(
+        answer({QStringLiteral("languages"), argumentFor(*file)}, nativeFile, file.get()));
     if (!parsed) {
         failUnderstanding(nativeFile);
     }
@@ -155,9 +173,10 @@ QList<LanguageRow> LexiconReader::languages(const QString& nativeFile) const
 
 PictureTables LexiconReader::pictures(const QString& nativeFile, int16_t visLangId) const
 {
-    refuseWhatIsNotAFile(nativeFile);
+    const std::unique_ptr<ReadableFile> file = openForTheReader(nativeFile);
     std::optional<PicturesAnswer> parsed = parsePicturesAnswer(
-        answer({QStringLiteral("pictures"), nativeFile, QString::number(visLangId)}, nativeFile));
+        answer({QStringLiteral("pictures"), argumentFor(*file), QString::number(visLangId)},
+               nativeFile, file.get()));
     if (!parsed) {
         failUnderstanding(nativeFile);
     }
@@ -167,7 +186,8 @@ PictureTables LexiconReader::pictures(const QString& nativeFile, int16_t visLang
     return std::move(parsed->tables);
 }
 
-QByteArray LexiconReader::answer(const QStringList& arguments, const QString& nativeFile) const
+QByteArray LexiconReader::answer(const QStringList& arguments, const QString& nativeFile,
+                                 const ReadableFile* handedOver) const
 {
     const QDeadlineTimer deadline(m_timeLimit);
     QProcess process;
@@ -180,7 +200,13 @@ QByteArray LexiconReader::answer(const QStringList& arguments, const QString& na
                        QString::number(QCoreApplication::applicationPid()));
     process.setProcessEnvironment(environment);
     // A group of its own, so that a kill on time also ends what the reader started.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const int descriptor = handedOver != nullptr ? handedOver->descriptor() : -1;
+    process.setChildProcessModifier([descriptor] {
+        ::setpgid(0, 0);
+        if (descriptor >= 0) {
+            ::fcntl(descriptor, F_SETFD, 0); // kept open across the reader's exec
+        }
+    });
     process.start(m_program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(millisecondsLeft(deadline))) {
         if (process.error() == QProcess::FailedToStart) {

@@ -17,6 +17,8 @@
 
 namespace halvenrow {
 
+class ReadableFile;
+
 // How long one read may take before the reader is killed.
 constexpr std::chrono::milliseconds kLexiconTimeLimit{10'000};
 // Far more than the answer for any lexicon: a reader that writes more is not answering.
@@ -50,8 +52,10 @@ public:
     // Throws Error naming the file when it cannot be started, crashes, exits otherwise, has not
     // finished within the time limit (it is killed with what it started, and reaped) or writes
     // more than the answer limit. Never waits longer than the time limit and a moment to reap.
-    // The reader is told this process's id, and dies with it.
-    QByteArray answer(const QStringList& arguments, const QString& nativeFile) const;
+    // The reader is told this process's id, and dies with it. A file handed over stays open in
+    // the reader, under the name "/dev/fd/<descriptor>".
+    QByteArray answer(const QStringList& arguments, const QString& nativeFile,
+                      const ReadableFile* handedOver = nullptr) const;
 
     const QString& program() const { return m_program; }
 

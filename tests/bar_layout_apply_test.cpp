@@ -37,7 +37,8 @@ TEST_F(BarLayoutApplyTest, placesEveryFrameAndButtonInTwips)
     EXPECT_EQ(buttons[9]->Left(), 100.0F);
     EXPECT_EQ(buttons[9]->Width(), 1765.0F);
     EXPECT_EQ(buttons[9]->Height(), 776.5F);
-    EXPECT_EQ(buttons[9]->geometry(), QRect(7, 533, 118, 52));
+    // Edges at 6.67 and 124.33 pixels across, 532.57 and 584.33 down.
+    EXPECT_EQ(buttons[9]->geometry(), QRect(7, 533, 117, 51));
 }
 
 TEST_F(BarLayoutApplyTest, negativeButtonSizesAreAppliedAsZero)

@@ -18,10 +18,12 @@ struct GeometryCase {
     QRect pixels;
 };
 
-// At 96 DPI a pixel is 15 twips; positions round to the nearest pixel, negative sizes become 0.
+// At 96 DPI a pixel is 15 twips; edges round to the nearest pixel, negative sizes become 0.
 const GeometryCase kCases[] = {
     {"wholePixels", 150, 300, 1500, 750, QRect(10, 20, 100, 50)},
     {"fractionsRound", 100, 1008, 808, 1615, QRect(7, 67, 54, 108)},
+    // Edges at 6.67 and 73.33: the size comes from them, not from 1000 twips on its own.
+    {"sizeFromTheEdges", 100, 100, 1000, 1000, QRect(7, 7, 66, 66)},
     {"negativePositionStays", -150, -30, 30, 30, QRect(-10, -2, 2, 2)},
     {"negativeSizeIsZero", 15, 15, -10, -50, QRect(1, 1, 0, 0)},
 };

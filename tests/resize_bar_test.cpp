@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace halvenrow {
 namespace {
@@ -511,6 +514,85 @@ TEST_P(ResizeBarLayout, aDragLaysTheBarOutAgainForTheNewOuterSize)
     resizeOuter(window, openedWidth, openedHeight);
     EXPECT_EQ(window.Width(), openedWidth);
     expectLaidOutForItsSize(window, c, l.mode);
+}
+
+// --- Touching frames ----------------------------------------------------------------------------
+
+struct SeamCase {
+    const char* name;
+    Orientation orientation;
+    int16_t mode;
+    // Outer size in whole pixels.
+    float width;
+    float height;
+};
+
+// Sizes at which the frames' edges fall between pixels so that rounding each frame's start and
+// size apart left a pixel of the window between two of them.
+const SeamCase kSeams[] = {
+    {"HorizontalPlain9015x3000", Orientation::Horizontal, 0, 9015, 3000},
+    {"HorizontalWithNext9030x3000", Orientation::Horizontal, 1, 9030, 3000},
+    {"VerticalPlain2190x8025", Orientation::Vertical, 0, 2190, 8025},
+    {"VerticalWithNext2190x7995", Orientation::Vertical, 1, 2190, 7995},
+};
+
+void PrintTo(const SeamCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ResizeBarSeams : public ResizeBarTest, public ::testing::WithParamInterface<SeamCase> {};
+
+INSTANTIATE_TEST_SUITE_P(ResizeBar, ResizeBarSeams, ::testing::ValuesIn(kSeams),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ResizeBarSeams, touchingFramesTouchOnTheScreen)
+{
+    const SeamCase& s = GetParam();
+    const bool horizontal = s.orientation == Orientation::Horizontal;
+    writeHostSettings(QStringLiteral("0"), QString::number(s.mode));
+    ResizeBar& window = open(caseOf(s.orientation));
+    resizeOuter(window, s.width, s.height);
+
+    // The frames that touch, in bar order: in the vertical window the next frame follows
+    // Frame10 directly; in the horizontal one it stands apart.
+    QStringList names;
+    for (std::size_t k = 0; k < 10; ++k) {
+        names << frameName(k);
+    }
+    if (!horizontal && s.mode == 1) {
+        names << QStringLiteral("frmNext");
+    }
+    // Start and end (exclusive) along the bar, and across it.
+    const auto along = [horizontal](const QRect& r) {
+        return horizontal ? std::pair{r.left(), r.right() + 1} : std::pair{r.top(), r.bottom() + 1};
+    };
+    const auto across = [horizontal](const QRect& r) {
+        return horizontal ? std::pair{r.top(), r.bottom() + 1} : std::pair{r.left(), r.right() + 1};
+    };
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        EXPECT_EQ(along(frame(window, names[i - 1])->geometry()).second,
+                  along(frame(window, names[i])->geometry()).first)
+            << names[i - 1].toStdString() << " ends where " << names[i].toStdString() << " begins";
+    }
+
+    // On the screen: a line through the frames' rim, outside their buttons, has the frames'
+    // colour from the first frame to the last, with no pixel of the window between.
+    const QRect first = frame(window, names.front())->geometry();
+    const int line =
+        (across(first).first + across(button(window, buttonName(0))->geometry()).first) / 2;
+    ASSERT_LT(across(first).first, line);
+    const QImage shot = window.widget()->grab().toImage();
+    const QColor frameColour = colourFromValue(rgbValue(255, 192, 192));
+    std::vector<int> seams;
+    for (int at = along(first).first; at < along(frame(window, names.back())->geometry()).second;
+         ++at) {
+        const QPoint pixel = horizontal ? QPoint(at, line) : QPoint(line, at);
+        if (shot.pixelColor(pixel) != frameColour) {
+            seams.push_back(at);
+        }
+    }
+    EXPECT_EQ(seams, std::vector<int>{}) << "pixels of the window between the frames";
 }
 
 TEST_P(EachResizeBar, modeTwoKeepsEveryControlInItsDesignPlaceAtAnySize)

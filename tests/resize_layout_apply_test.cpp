@@ -154,7 +154,8 @@ TEST_F(ResizeLayoutApplyTest, negativeSizesReachTheWidgetsAsEmpty)
 
     EXPECT_EQ(rectOf(*controls.buttons[0]), (TwipRect{200, 200, -100, -50}));
     EXPECT_EQ(controls.buttons[0]->size(), QSize(0, 0));
-    EXPECT_EQ(controls.frames[0]->width(), twipSizeToPixelsX(100));
+    EXPECT_EQ(controls.frames[0]->width(), 6)
+        << "100 twips from 100: edges at 6.67 and 13.33 pixels";
 }
 
 struct OrderCase {
@@ -197,31 +198,38 @@ const OrderCase kOrderCases[] = {
 class ResizeLayoutApplyOrder : public ResizeLayoutApplyTest,
                                public ::testing::WithParamInterface<OrderCase> {};
 
-// Replays one pass on pixel rectangles, one control at a time, and writes down each new
-// geometry.
-void replay(std::vector<std::string>& log, std::vector<std::pair<QString, QRect>>& controls,
+// A control as the replay follows it: its twips, and the pixels they were placed at.
+struct Replayed {
+    QString name;
+    TwipRect twips;
+    QRect pixels;
+};
+
+// Replays one pass, one control at a time, and writes down each new geometry in pixels.
+void replay(std::vector<std::string>& log, std::vector<Replayed>& controls,
             const std::vector<TwipRect>& targets, RectField field)
 {
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        QRect& r = controls[i].second;
-        const QRect before = r;
+        TwipRect& twips = controls[i].twips;
         const TwipRect& t = targets[i];
         switch (field) {
         case RectField::Left:
-            r.moveLeft(twipsToPixelsX(t.left));
+            twips.left = t.left;
             break;
         case RectField::Top:
-            r.moveTop(twipsToPixelsY(t.top));
+            twips.top = t.top;
             break;
         case RectField::Width:
-            r.setWidth(twipSizeToPixelsX(t.width));
+            twips.width = t.width;
             break;
         case RectField::Height:
-            r.setHeight(twipSizeToPixelsY(t.height));
+            twips.height = t.height;
             break;
         }
-        if (r != before) {
-            log.push_back(describe(controls[i].first, r));
+        const QRect placed = pixelRect(twips);
+        if (placed != controls[i].pixels) {
+            controls[i].pixels = placed;
+            log.push_back(describe(controls[i].name, placed));
         }
     }
 }
@@ -238,20 +246,23 @@ TEST_P(ResizeLayoutApplyOrder, propertiesAreAssignedPassByPass)
     controls.cmdNext->setVisible(!withNext);
 
     const ResizeBarGeometry g = *ArrangeResizeBar(c.orientation, c.width, c.height, c.mode);
-    std::vector<std::pair<QString, QRect>> frames;
-    std::vector<std::pair<QString, QRect>> buttons;
+    std::vector<Replayed> frames;
+    std::vector<Replayed> buttons;
     std::vector<TwipRect> frameTargets(g.frames.begin(), g.frames.end());
     std::vector<TwipRect> buttonTargets(g.buttons.begin(), g.buttons.end());
     GeometryRecorder recorder;
+    const auto replayed = [](const auto* control) {
+        return Replayed{control->objectName(), rectOf(*control), control->geometry()};
+    };
     for (std::size_t k = 0; k < 10; ++k) {
-        frames.emplace_back(controls.frames[k]->objectName(), controls.frames[k]->geometry());
-        buttons.emplace_back(controls.buttons[k]->objectName(), controls.buttons[k]->geometry());
+        frames.push_back(replayed(controls.frames[k]));
+        buttons.push_back(replayed(controls.buttons[k]));
         recorder.watch(controls.frames[k]);
         recorder.watch(controls.buttons[k]);
     }
     if (withNext) {
-        frames.emplace_back(controls.frmNext->objectName(), controls.frmNext->geometry());
-        buttons.emplace_back(controls.cmdNext->objectName(), controls.cmdNext->geometry());
+        frames.push_back(replayed(controls.frmNext));
+        buttons.push_back(replayed(controls.cmdNext));
         frameTargets.push_back(g.frmNext);
         buttonTargets.push_back(g.cmdNext);
     }

@@ -147,5 +147,46 @@ TEST_P(VisibleAreaCases, countsEveryPlaceOfTheScreensOnce)
 INSTANTIATE_TEST_SUITE_P(ScreenFit, VisibleAreaCases, ::testing::ValuesIn(kAreaCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FrameCase {
+    const char* name;
+    QRect frame;
+    Qt::WindowStates state;
+    QRect expected;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A 1280 by 1024 pixel screen with a panel of 40 pixels at the bottom.
+const QRect kScreenPixels(0, 0, 1280, 1024);
+const QRect kAvailablePixels(0, 0, 1280, 984);
+
+const FrameCase kFrameCases[] = {
+    {"maximisedFramePastTheEdges", QRect(-4, -4, 1288, 992), Qt::WindowMaximized, kAvailablePixels},
+    {"maximisedWithinTheArea", QRect(0, 0, 1280, 984), Qt::WindowMaximized, kAvailablePixels},
+    {"maximisedPastTopAndBottom", QRect(200, -3, 600, 990), Qt::WindowMaximized,
+     QRect(200, 0, 600, 984)},
+    {"fullScreenPastTheScreen", QRect(-2, -2, 1284, 1028), Qt::WindowFullScreen, kScreenPixels},
+    {"fullScreenTakesThePanelsPlace", QRect(0, 0, 1280, 1024),
+     Qt::WindowFullScreen | Qt::WindowMaximized, kScreenPixels},
+    {"normalPastTheEdgeStays", QRect(1200, 900, 300, 200), Qt::WindowNoState,
+     QRect(1200, 900, 300, 200)},
+    {"maximisedWhollyElsewhereStays", QRect(1300, 0, 600, 400), Qt::WindowMaximized,
+     QRect(1300, 0, 600, 400)},
+};
+
+class FrameOnScreenCases : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameOnScreenCases, aStateOfTheWindowManagerKeepsOnlyThePartOnTheScreen)
+{
+    const FrameCase& c = GetParam();
+    EXPECT_EQ(frameOnScreen(c.frame, c.state, kScreenPixels, kAvailablePixels), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenFit, FrameOnScreenCases, ::testing::ValuesIn(kFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace halvenrow

@@ -260,8 +260,7 @@ QStringList storedLines(const Rectangle& r)
 
 QRect pixelsOf(const Rectangle& r)
 {
-    return {twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipSizeToPixelsX(r.width),
-            twipSizeToPixelsY(r.height)};
+    return pixelRect({r.left, r.top, r.width, r.height});
 }
 
 struct ScreenCase {

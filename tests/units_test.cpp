@@ -56,6 +56,49 @@ TEST_F(UnitsTest, sizesAreAppliedAsAtLeastNothing)
     }
 }
 
+TEST_F(UnitsTest, aRectangleCoversThePixelsBetweenItsRoundedEdges)
+{
+    struct Case {
+        const char* name;
+        TwipRect twips;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {"wholePixels", {150, 300, 1500, 750}, QRect(10, 20, 100, 50)},
+        // Edges at 6.67 and 73.33 pixels: 66 pixels, where the size alone rounds to 67.
+        {"edgesRoundApart", {100, 100, 1000, 1000}, QRect(7, 7, 66, 66)},
+        // Edges at 0.3 and 66.7: 67 pixels, where the size alone rounds to 66.
+        {"edgesRoundTogether", {4.5F, 4.5F, 996, 996}, QRect(0, 0, 67, 67)},
+        // A half rounds up, below 0 as above it.
+        {"halvesRoundUp", {7.5F, -7.5F, 15, 15}, QRect(1, 0, 1, 1)},
+        {"negativePosition", {-157.5F, -30, 45, 30}, QRect(-10, -2, 3, 2)},
+        {"smallerThanAPixelShowsAsOne", {100, 0, 5, 0.5F}, QRect(7, 0, 1, 1)},
+        {"negativeOrNoSizeCoversNothing", {15, 15, -10, 0}, QRect(1, 1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixelRect(c.twips), c.pixels) << c.name;
+    }
+}
+
+TEST_F(UnitsTest, rectanglesThatTouchInTwipsTouchInPixels)
+{
+    // Ten spans of 871.5 twips (58.1 pixels), as the resize window lays its frames out: each
+    // one ends where the next begins, and moved by whole pixels each keeps its pixel size.
+    constexpr float kSpan = 871.5F;
+    for (const float start : {100.0F, 7.5F, -100.0F}) {
+        for (int k = 0; k < 9; ++k) {
+            const float left = start + static_cast<float>(k) * kSpan;
+            const QRect one = pixelRect({left, 0, kSpan, 15});
+            EXPECT_EQ(one.right() + 1, pixelRect({left + kSpan, 0, kSpan, 15}).left())
+                << start << " frame " << k + 1;
+            EXPECT_EQ(pixelRect({left + 7 * 15, 0, kSpan, 15}).width(), one.width())
+                << start << " frame " << k + 1;
+            EXPECT_EQ(pixelRect({left - 3 * 15, 0, kSpan, 15}).width(), one.width())
+                << start << " frame " << k + 1;
+        }
+    }
+}
+
 TEST_F(UnitsTest, pixelsGiveWholeMultiplesOfFifteenTwips)
 {
     EXPECT_EQ(pixelsToTwipsX(65), 975.0F);

@@ -440,9 +440,7 @@ TEST_P(StoredRectangle, placesTheBarAndLaysOutItsButtonsFromIt)
     EXPECT_EQ(bar->Top(), c.top);
     EXPECT_EQ(bar->Width(), c.width);
     EXPECT_EQ(bar->Height(), c.height);
-    EXPECT_EQ(bar->widget()->geometry(),
-              QRect(twipsToPixelsX(c.left), twipsToPixelsY(c.top), twipSizeToPixelsX(c.width),
-                    twipSizeToPixelsY(c.height)));
+    EXPECT_EQ(bar->widget()->geometry(), pixelRect({c.left, c.top, c.width, c.height}));
     for (const auto& [k, expected] : {std::pair{1, c.firstButton}, std::pair{10, c.lastButton}}) {
         const itButton* b = button(c.bar, k);
         EXPECT_EQ(b->Left(), expected.left) << "itButton" << k;
@@ -450,10 +448,7 @@ TEST_P(StoredRectangle, placesTheBarAndLaysOutItsButtonsFromIt)
         EXPECT_EQ(b->Width(), expected.width) << "itButton" << k;
         EXPECT_EQ(b->Height(), expected.height) << "itButton" << k;
     }
-    EXPECT_EQ(button(c.bar, 1)->geometry(),
-              QRect(twipsToPixelsX(c.firstButton.left), twipsToPixelsY(c.firstButton.top),
-                    twipSizeToPixelsX(c.firstButton.width),
-                    twipSizeToPixelsY(c.firstButton.height)));
+    EXPECT_EQ(button(c.bar, 1)->geometry(), pixelRect(c.firstButton));
 }
 
 TEST_F(UseModeBarTest, failingSentenceShowsANoticeThatTakesNoFocusAndTheBarKeepsWorking)

@@ -1,6 +1,8 @@
+#include "common/units.h"
 #include "common/window.h"
 #include "common/window_registry.h"
 #include "support/module_fixture.h"
+#include "support/window_rect.h"
 
 #include <halvenrow/error.h>
 
@@ -8,12 +10,14 @@
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 #include <functional>
 #include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -406,11 +410,12 @@ void PrintTo(const FrameCase& frameCase, std::ostream* out)
     *out << frameCase.name;
 }
 
-class WindowGeometryTest : public WindowTest, public ::testing::WithParamInterface<FrameCase> {
+// A window placed between pixels, shown in a frame of the case.
+class ProbeGeometryTest : public WindowTest {
 protected:
-    ProbeWindow* shownProbe()
+    ProbeWindow* shownProbe(const FrameCase& frame)
     {
-        registerProbe(QStringLiteral("DialogHorA"), GetParam().flags);
+        registerProbe(QStringLiteral("DialogHorA"), frame.flags);
         ProbeWindow* window = probe();
         window->setLeft(976.5F);
         window->setTop(1234.25F);
@@ -425,6 +430,12 @@ protected:
     {
         return window.widget()->windowHandle()->frameMargins();
     }
+};
+
+class WindowGeometryTest : public ProbeGeometryTest,
+                           public ::testing::WithParamInterface<FrameCase> {
+protected:
+    ProbeWindow* shownProbe() { return ProbeGeometryTest::shownProbe(GetParam()); }
 };
 
 TEST_P(WindowGeometryTest, twipsAreKeptExactlyWhileThePixelsAreRounded)
@@ -510,10 +521,70 @@ TEST_P(WindowGeometryTest, aNegativeSizeIsAppliedAsNothingAndKept)
     EXPECT_EQ(window->Height(), -1.5F);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, WindowGeometryTest,
-                         ::testing::Values(FrameCase{"borderless", Qt::FramelessWindowHint},
-                                           FrameCase{"toolFrame", Qt::Tool}),
+// The window's frame on the screen in twips, as the window system shows it.
+testing::Rectangle shownRectangle(const QWidget* widget)
+{
+    const QRect frame = widget->geometry().marginsAdded(widget->windowHandle()->frameMargins());
+    return {pixelsToTwipsY(frame.height()), pixelsToTwipsX(frame.x()), pixelsToTwipsY(frame.y()),
+            pixelsToTwipsX(frame.width())};
+}
+
+struct StateCase {
+    const char* name;
+    Qt::WindowState state;
+};
+
+void PrintTo(const StateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The window system puts the window in a state, or takes it out of it, and tells.
+void putIn(QWidget* widget, Qt::WindowStates state)
+{
+    const QRect before = widget->geometry();
+    widget->setWindowState(state);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->geometry() != before; }, 2000));
+    QCoreApplication::processEvents();
+}
+
+class WindowStateTest : public ProbeGeometryTest,
+                        public ::testing::WithParamInterface<std::tuple<FrameCase, StateCase>> {};
+
+// A state is the person's move like any other: the window keeps it, neither fighting it nor
+// storing a rectangle that is not the one shown.
+TEST_P(WindowStateTest, aStateTheWindowSystemPutsItInIsTakenAsShown)
+{
+    const auto& [frameCase, stateCase] = GetParam();
+    const Qt::WindowState state = stateCase.state;
+    ProbeWindow* window = shownProbe(frameCase);
+    QWidget* widget = window->widget();
+    const testing::Rectangle placed = testing::rectangleOf(*window);
+
+    putIn(widget, state);
+    EXPECT_EQ(widget->windowState(), state) << "the window left the state again";
+    EXPECT_EQ(testing::rectangleOf(*window), shownRectangle(widget));
+    const QRect screen = widget->screen()->geometry();
+    EXPECT_TRUE(screen.contains(widget->geometry().marginsAdded(frameOf(*window))));
+
+    putIn(widget, Qt::WindowNoState);
+    EXPECT_EQ(widget->geometry().marginsAdded(frameOf(*window)), QRect(65, 82, 305, 148));
+    EXPECT_EQ(testing::rectangleOf(*window), placed) << "back where it was, to the twip";
+}
+
+const FrameCase kFrames[] = {{"borderless", Qt::FramelessWindowHint}, {"toolFrame", Qt::Tool}};
+
+INSTANTIATE_TEST_SUITE_P(Frames, WindowGeometryTest, ::testing::ValuesIn(kFrames),
                          [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    FramesAndStates, WindowStateTest,
+    ::testing::Combine(::testing::ValuesIn(kFrames),
+                       ::testing::Values(StateCase{"maximised", Qt::WindowMaximized},
+                                         StateCase{"fullScreen", Qt::WindowFullScreen})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 } // namespace
 } // namespace halvenrow

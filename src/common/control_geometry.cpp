@@ -8,8 +8,7 @@ namespace halvenrow {
 
 void ControlGeometry::applyTo(QWidget& widget) const
 {
-    widget.setGeometry(twipsToPixelsX(m_left), twipsToPixelsY(m_top), twipSizeToPixelsX(m_width),
-                       twipSizeToPixelsY(m_height));
+    widget.setGeometry(pixelRect({m_left, m_top, m_width, m_height}));
 }
 
 } // namespace halvenrow

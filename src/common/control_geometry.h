@@ -17,7 +17,7 @@ public:
     void setWidth(float twips) { m_width = twips; }
     void setHeight(float twips) { m_height = twips; }
 
-    // Places the widget in its parent; a negative size is applied as 0.
+    // Places the widget in its parent by pixelRect; a negative size is applied as 0.
     void applyTo(QWidget& widget) const;
 
 private:

@@ -133,4 +133,19 @@ TwipRect fitOntoScreens(const TwipRect& window, const ScreenLayout& screens)
     return placed;
 }
 
+QRect frameOnScreen(const QRect& frame, Qt::WindowStates state, const QRect& screen,
+                    const QRect& available)
+{
+    QRect area;
+    if (state & Qt::WindowFullScreen) {
+        area = screen;
+    } else if (state & Qt::WindowMaximized) {
+        area = available;
+    } else {
+        return frame;
+    }
+    const QRect visible = frame.intersected(area);
+    return visible.isEmpty() ? frame : visible;
+}
+
 } // namespace halvenrow

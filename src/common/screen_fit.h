@@ -5,6 +5,9 @@
 
 #include "common/twip_rect.h"
 
+#include <QRect>
+#include <Qt>
+
 #include <span>
 #include <vector>
 
@@ -31,5 +34,12 @@ double visibleArea(const TwipRect& rect, std::span<const TwipRect> screens);
 // stays: nothing of it can be seen wherever it is, and whether such a size is applied at all is
 // for the caller to judge. Without a primary screen that has an area, every rectangle stays.
 TwipRect fitOntoScreens(const TwipRect& window, const ScreenLayout& screens);
+
+// The part of a window's frame, in pixels, that a bar opened at its rectangle shows. A window
+// manager may hang the frame of a maximised window past the screen's available area, or of a
+// full-screen window past the screen, where nobody sees it: only the part on the area counts.
+// Any other frame, and one with no part on the area, is kept as it is.
+QRect frameOnScreen(const QRect& frame, Qt::WindowStates state, const QRect& screen,
+                    const QRect& available);
 
 } // namespace halvenrow

@@ -6,8 +6,7 @@ namespace halvenrow {
 
 void placeInTwips(QWidget& control, const TwipRect& rect)
 {
-    control.setGeometry(twipsToPixelsX(rect.left), twipsToPixelsY(rect.top),
-                        twipSizeToPixelsX(rect.width), twipSizeToPixelsY(rect.height));
+    control.setGeometry(pixelRect(rect));
 }
 
 } // namespace halvenrow

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace halvenrow {
 
@@ -22,9 +24,27 @@ float logicalDpi(bool horizontal)
     return dpi > 0 ? static_cast<float>(dpi) : kFallbackDpi;
 }
 
-int roundToInt(float value)
+// A half rounds up at every position, negative ones included, so that an edge moved by whole
+// pixels rounds the same way.
+int pixelEdge(double twips, float twipsPerPixel)
 {
-    return static_cast<int>(std::lround(value));
+    // Far beyond any screen, yet an int: a wild value is clamped, never an undefined conversion.
+    constexpr double kFarthest = 1 << 30;
+    return static_cast<int>(
+        std::clamp(std::floor(twips / twipsPerPixel + 0.5), -kFarthest, kFarthest));
+}
+
+// The first pixel and the number of pixels of a span along one axis.
+std::pair<int, int> pixelSpan(float start, float size, float twipsPerPixel)
+{
+    const int first = pixelEdge(start, twipsPerPixel);
+    if (size <= 0) {
+        return {first, 0};
+    }
+    // In double, where the sum of two floats is exact.
+    const int end = pixelEdge(static_cast<double>(start) + size, twipsPerPixel);
+    // A control narrower than a pixel still shows, and can be pointed at, as one pixel.
+    return {first, std::max(1, end - first)};
 }
 
 } // namespace
@@ -41,12 +61,12 @@ float twipsPerPixelY()
 
 int twipsToPixelsX(float twips)
 {
-    return roundToInt(twips / twipsPerPixelX());
+    return pixelEdge(twips, twipsPerPixelX());
 }
 
 int twipsToPixelsY(float twips)
 {
-    return roundToInt(twips / twipsPerPixelY());
+    return pixelEdge(twips, twipsPerPixelY());
 }
 
 int twipSizeToPixelsX(float twips)
@@ -57,6 +77,13 @@ int twipSizeToPixelsX(float twips)
 int twipSizeToPixelsY(float twips)
 {
     return twips > 0 ? twipsToPixelsY(twips) : 0;
+}
+
+QRect pixelRect(const TwipRect& rect)
+{
+    const auto [x, width] = pixelSpan(rect.left, rect.width, twipsPerPixelX());
+    const auto [y, height] = pixelSpan(rect.top, rect.height, twipsPerPixelY());
+    return {x, y, width, height};
 }
 
 float pixelsToTwipsX(int pixels)

@@ -3,7 +3,10 @@
 // Twips (1/1440 inch) are the unit of every stored and computed coordinate; pixels appear only
 // where a value is applied to a widget, by the screen's logical DPI.
 
+#include "common/twip_rect.h"
+
 #include <QColor>
+#include <QRect>
 
 #include <cstdint>
 
@@ -12,12 +15,18 @@ namespace halvenrow {
 float twipsPerPixelX();
 float twipsPerPixelY();
 
-// Rounded to the nearest pixel. Positions may be negative.
+// Rounded to the nearest pixel, a half up. Positions may be negative.
 int twipsToPixelsX(float twips);
 int twipsToPixelsY(float twips);
 // Sizes: a negative size is applied as 0.
 int twipSizeToPixelsX(float twips);
 int twipSizeToPixelsY(float twips);
+
+// The pixels a rectangle covers: each edge rounded to the nearest pixel and the size taken
+// between them, so that rectangles touching in twips touch on the screen and one moved by whole
+// pixels keeps its pixel size. A positive size covers at least one pixel; a negative size or 0
+// covers nothing.
+QRect pixelRect(const TwipRect& rect);
 
 float pixelsToTwipsX(int pixels);
 float pixelsToTwipsY(int pixels);

@@ -1,8 +1,11 @@
 #include "common/window.h"
 
+#include "common/frame_watch.h"
+#include "common/screen_fit.h"
 #include "common/units.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -37,10 +40,14 @@ void Window::load()
         m_widget->installEventFilter(this);
         // The native window gives the frame margins, which a designed client size needs.
         m_widget->winId();
-        // A window manager tells the frame only once the window is framed, which moves and
-        // resizes nothing of ours, so the native window's exposure is watched as well.
+        // A window manager tells the frame only once the window is framed, and may change it
+        // later, moving and resizing nothing of ours: the native window's exposure and its
+        // properties are watched as well.
         m_widget->windowHandle()->installEventFilter(this);
+        m_frameWatch =
+            std::make_unique<FrameWatch>(m_widget->winId(), [this] { frameMayHaveChanged(); });
         m_positionSet = false;
+        m_placed.reset();
         m_designClientWidth.reset();
         m_designClientHeight.reset();
         onLoad();
@@ -49,6 +56,7 @@ void Window::load()
         m_loading = false;
         if (QWidget* widget = m_widget.data()) {
             m_widget = nullptr;
+            m_frameWatch.reset();
             widget->removeEventFilter(this);
             widget->hide();
             widget->deleteLater();
@@ -69,6 +77,11 @@ void Window::show()
     if (m_widget == nullptr) {
         return; // the load handler unloaded the window again
     }
+    if (!m_widget->isVisible()) {
+        // Shown anew: the window manager frames it before it shows on the screen.
+        m_exposed = false;
+        m_frameCounted = false;
+    }
     m_widget->show();
     applyGeometry();
 }
@@ -83,9 +96,15 @@ void Window::unload()
     if (!isLoaded()) {
         return;
     }
+    if (m_widget->isVisible() && !m_applying) {
+        // The rectangle on the screen is the one that is kept, even where the window system
+        // changed it without telling.
+        windowSystemChanged();
+    }
     onUnload();
     QWidget* widget = m_widget.data();
     m_widget = nullptr;
+    m_frameWatch.reset();
     if (widget != nullptr) {
         widget->removeEventFilter(this);
         if (QWindow* handle = widget->windowHandle()) {
@@ -196,7 +215,7 @@ QMargins Window::frameMargins() const
     // While a window manager reparents the window, the frame can read as negative for a moment:
     // that is no news about the frame.
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) {
-        return m_appliedMargins;
+        return m_knownMargins;
     }
     return margins;
 }
@@ -207,67 +226,116 @@ void Window::applyGeometry()
         return;
     }
     const QMargins margins = frameMargins();
-    const int outerWidth = twipSizeToPixelsX(m_width);
-    const int outerHeight = twipSizeToPixelsY(m_height);
-    const int clientWidth = std::max(0, outerWidth - margins.left() - margins.right());
-    const int clientHeight = std::max(0, outerHeight - margins.top() - margins.bottom());
-    // The inner rectangle is placed from the frame we know now: QWidget::move would count the
-    // frame it cached, which can be one of a window manager's passing states.
-    const QPoint inset(margins.left(), margins.top());
-    QPoint position;
+    const auto clientOf = [&margins](const QRect& frame) {
+        return QRect(frame.x() + margins.left(), frame.y() + margins.top(),
+                     std::max(0, frame.width() - margins.left() - margins.right()),
+                     std::max(0, frame.height() - margins.top() - margins.bottom()));
+    };
     m_applying = true;
     if (m_positionSet) {
-        position = QPoint(twipsToPixelsX(m_left), twipsToPixelsY(m_top));
-        m_widget->setGeometry(QRect(position + inset, QSize(clientWidth, clientHeight)));
+        const QRect frame = pixelRect({m_left, m_top, m_width, m_height});
+        m_placed = Placement{frame, m_left, m_top, m_width, m_height};
+        // The inner rectangle is placed from the frame we know now: QWidget::move would count
+        // the frame it cached, which can be one of a window manager's passing states.
+        m_widget->setGeometry(clientOf(frame));
     } else {
-        m_widget->resize(clientWidth, clientHeight);
+        m_placed.reset();
+        const QRect frame(0, 0, twipSizeToPixelsX(m_width), twipSizeToPixelsY(m_height));
+        m_widget->resize(clientOf(frame).size());
         // Placed by the window system: report where it is, not a value of an earlier load.
-        position = m_widget->geometry().topLeft() - inset;
+        const QPoint position =
+            m_widget->geometry().topLeft() - QPoint(margins.left(), margins.top());
         m_left = pixelsToTwipsX(position.x());
         m_top = pixelsToTwipsY(position.y());
     }
     m_applying = false;
-    m_appliedFrame = QRect(position, QSize(outerWidth, outerHeight));
-    m_appliedMargins = margins;
+    m_knownMargins = margins;
+}
+
+QRect Window::shownFrame() const
+{
+    const QRect frame = m_widget->geometry().marginsAdded(frameMargins());
+    const QScreen* screen = m_widget->screen();
+    if (screen == nullptr) {
+        return frame;
+    }
+    return frameOnScreen(frame, m_widget->windowState(), screen->geometry(),
+                         screen->availableGeometry());
+}
+
+void Window::exposed()
+{
+    m_exposed = true;
+    windowSystemChanged();
+}
+
+void Window::windowSystemChanged()
+{
+    if (!m_exposed) {
+        return; // still being framed
+    }
+    const QMargins margins = frameMargins();
+    if (!m_frameCounted && !margins.isNull()) {
+        m_frameCounted = true;
+        if (margins != m_knownMargins) {
+            countFirstFrame();
+            return;
+        }
+    }
+    takeGeometryFromSystem();
+}
+
+void Window::frameMayHaveChanged()
+{
+    if (m_widget != nullptr && !m_applying && !m_loading && m_widget->isVisible() &&
+        frameMargins() != m_knownMargins) {
+        windowSystemChanged();
+    }
 }
 
 void Window::takeGeometryFromSystem()
 {
-    const QMargins margins = frameMargins();
-    const QRect client = m_widget->geometry();
-    const QRect frame(client.x() - margins.left(), client.y() - margins.top(),
-                      client.width() + margins.left() + margins.right(),
-                      client.height() + margins.top() + margins.bottom());
-    const QRect applied = std::exchange(m_appliedFrame, frame);
-    // Only what the window system really changed replaces our twips, value by value: a value
-    // that merely went through pixel rounding keeps its exact twips.
-    const bool moved = frame.topLeft() != applied.topLeft();
-    if (moved) {
-        if (!m_positionSet || frame.x() != applied.x()) {
+    const QRect frame = shownFrame();
+    m_knownMargins = frameMargins();
+    const float width = m_width;
+    const float height = m_height;
+    if (m_placed && frame == m_placed->frame) {
+        // Where we placed it, after passing states on the way: the twips it was placed from.
+        m_left = m_placed->left;
+        m_top = m_placed->top;
+        m_width = m_placed->width;
+        m_height = m_placed->height;
+    } else {
+        // Each edge keeps its exact twips while they still round to the edge on the screen, so
+        // a drag of one edge leaves the other where it was to the twip.
+        const QRect placed = pixelRect({m_left, m_top, m_width, m_height});
+        if (!m_positionSet || frame.x() != placed.x()) {
             m_left = pixelsToTwipsX(frame.x());
         }
-        if (!m_positionSet || frame.y() != applied.y()) {
+        if (!m_positionSet || frame.y() != placed.y()) {
             m_top = pixelsToTwipsY(frame.y());
         }
-        m_positionSet = true;
+        // Left to the window system until it moves the window: until then it may still place
+        // it.
+        if (frame.topLeft() != placed.topLeft()) {
+            m_positionSet = true;
+        }
+        const QRect kept = pixelRect({m_left, m_top, m_width, m_height});
+        if (kept.width() != frame.width()) {
+            m_width = pixelsToTwipsX(frame.width());
+            m_designClientWidth.reset();
+        }
+        if (kept.height() != frame.height()) {
+            m_height = pixelsToTwipsY(frame.height());
+            m_designClientHeight.reset();
+        }
     }
-    if (frame.width() != applied.width()) {
-        m_width = pixelsToTwipsX(frame.width());
-        m_designClientWidth.reset();
-    }
-    if (frame.height() != applied.height()) {
-        m_height = pixelsToTwipsY(frame.height());
-        m_designClientHeight.reset();
-    }
-    if (moved || frame.size() != applied.size()) {
-        onGeometryChangedBySystem();
-    }
-    if (frame.size() != applied.size()) {
+    if (m_width != width || m_height != height) {
         onSizeChanged();
     }
 }
 
-void Window::frameMarginsChanged()
+void Window::countFirstFrame()
 {
     const QMargins margins = frameMargins();
     const float width = m_width;
@@ -279,7 +347,8 @@ void Window::frameMarginsChanged()
     if (m_designClientHeight) {
         m_height = *m_designClientHeight + pixelsToTwipsY(margins.top() + margins.bottom());
     }
-    // Place it again with the frame counted, instead of taking a rectangle off by the frame.
+    // Our rectangle was placed as if there were no frame: place it again with the frame counted,
+    // instead of taking a rectangle off by the frame.
     applyGeometry();
     if (m_width != width || m_height != height) {
         onSizeChanged();
@@ -293,19 +362,17 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
         unload();
         return false;
     }
-    if (watched == m_widget && !m_applying && !m_loading &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        m_widget->isVisible()) {
-        if (frameMargins() != m_appliedMargins) {
-            frameMarginsChanged();
-        } else {
-            takeGeometryFromSystem();
-        }
+    if (watched == m_widget && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !m_applying && !m_loading && m_widget->isVisible()) {
+        windowSystemChanged();
     }
-    if (m_widget != nullptr && watched == m_widget->windowHandle() && !m_applying && !m_loading &&
-        event->type() == QEvent::Expose && m_widget->isVisible() &&
-        frameMargins() != m_appliedMargins) {
-        frameMarginsChanged();
+    if (m_widget != nullptr && watched == m_widget->windowHandle() &&
+        event->type() == QEvent::Expose && m_widget->isVisible() && !m_loading) {
+        if (!m_exposed && m_widget->windowHandle()->isExposed()) {
+            exposed();
+        } else {
+            frameMayHaveChanged();
+        }
     }
     if (watched == m_widget && event->type() == QEvent::Show && !m_loading) {
         onSizeChanged();

@@ -7,15 +7,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace halvenrow {
+
+class FrameWatch;
 
 // One window of the component. The object lives as long as the component and holds the
 // window's public variables; its widget (the controls) exists only while the window is loaded.
 // Calling a public operation or touching a control loads the window; reading a public variable
 // does not. Geometry is the outer rectangle in twips, kept as float so that a rectangle restored
-// and saved again comes back to the twip.
+// and saved again comes back to the twip. Whatever the window system does to the window (a drag,
+// a maximise, a new frame) is the person's move: a value is replaced by the window system's only
+// where the twips no longer give what is on the screen, and never set back.
 class Window : public QObject {
     Q_OBJECT
 
@@ -68,8 +73,6 @@ protected:
     virtual QWidget* createWidget() = 0;
     virtual void onLoad() {}
     virtual void onUnload() {}
-    // The window system moved or resized the window (outer geometry already taken over).
-    virtual void onGeometryChangedBySystem() {}
     // The outer size changed (set by the component, also during the load, or by the window
     // system), or the window was shown.
     virtual void onSizeChanged() {}
@@ -82,23 +85,48 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A rectangle we gave the window system: its pixels and the twips they came from.
+    struct Placement {
+        QRect frame;
+        float left;
+        float top;
+        float width;
+        float height;
+    };
+
     void applyGeometry();
     QMargins frameMargins() const;
+    // The window was shown on the screen: the window manager has framed it by now.
+    void exposed();
+    // The window system reported a geometry or a frame: whatever it did is the person's move.
+    void windowSystemChanged();
+    // The window system may have given the window a new frame and nothing else.
+    void frameMayHaveChanged();
     void takeGeometryFromSystem();
-    // The window manager framed the window, or changed its frame, after we placed it.
-    void frameMarginsChanged();
+    // The frame of the window as the person sees it, in pixels.
+    QRect shownFrame() const;
+    // The window manager framed the window we had placed without a frame.
+    void countFirstFrame();
 
     QString m_name;
     QPointer<QWidget> m_widget;
+    std::unique_ptr<FrameWatch> m_frameWatch;
     bool m_loading = false;
     bool m_applying = false;
     bool m_positionSet = false;
+    // Since the showing: whether the window is on the screen, and whether its frame (if it has
+    // one) was counted. Until it is on the screen, what the window system reports are the
+    // passing states of the window manager framing it.
+    bool m_exposed = false;
+    bool m_frameCounted = false;
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;
     float m_height = 0;
-    QRect m_appliedFrame; // what we last gave the window system, in pixels
-    QMargins m_appliedMargins; // the frame we allowed for then
+    QMargins m_knownMargins; // the frame the twips were last placed or taken with
+    // The last rectangle we placed; the window system may pass through other states on its way
+    // there, and reaching it gives back the exact twips.
+    std::optional<Placement> m_placed;
     // The designed inner size while it still stands: its outer size follows the frame, which a
     // window manager may report only once it framed the shown window.
     std::optional<float> m_designClientWidth;

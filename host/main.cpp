@@ -127,7 +127,12 @@ int main(int argc, char** argv)
                        noSpeechOption, wavOption});
     parser.process(application);
 
-    const QString script = parser.value(scriptOption);
+    // Made absolute now, like every file named on the command line: the host runs in the base
+    // directory. "-" is standard input.
+    QString script = parser.value(scriptOption);
+    if (!script.isEmpty() && script != QLatin1String("-")) {
+        script = QDir::current().absoluteFilePath(script);
+    }
     if (!script.isEmpty()) {
         g_info = stderr;
     }
@@ -145,7 +150,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halvenrow-host: --screenshot-delay takes milliseconds\n");
         return 1;
     }
-    // Made absolute now: the host runs in the base directory.
     const QString wavFile = parser.isSet(wavOption)
                                 ? QDir::current().absoluteFilePath(parser.value(wavOption))
                                 : QString();

@@ -28,8 +28,9 @@ def read_only(command, base):
 
 
 def run_host(host, sample, work, script, mode="direct", stdin=None, directed=False,
-             scan_interval=None, read_only_base=False):
-    """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
+             scan_interval=None, read_only_base=False, relative_script=False):
+    """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr).
+    relative_script: the host starts in the script's folder and is given its bare name."""
     base = os.path.join(tempfile.mkdtemp(prefix="run-", dir=work), "base")
     shutil.copytree(sample, base)
     settings = os.path.join(base, "Settings.ini")
@@ -52,13 +53,16 @@ def run_host(host, sample, work, script, mode="direct", stdin=None, directed=Fal
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    cwd = None
+    if relative_script:
+        cwd, source = os.path.split(source)
     command = [host, "--base", base, "--no-speech", "--mode", mode, "--script", source]
     if read_only_base:
         command = read_only(command, base)
     done = subprocess.run(
         command,
         input=(script if stdin is not None else "").encode("utf-8"),
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=TIMEOUT_S)
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=cwd, timeout=TIMEOUT_S)
     objects = []
     for line in done.stdout.decode("utf-8").splitlines():
         try:
@@ -274,12 +278,22 @@ def a_read_only_base_still_gives_a_bar(host, sample, work):
     expect_equal(status, 0, "the exit status")
 
 
+def a_relative_script_is_found_where_the_host_started(host, sample, work):
+    # The host runs in the base directory; the script's name is taken from where it was started.
+    status, lines, stderr = run_host(host, sample, work, "query DialogHorA itButton1 text\n",
+                                     relative_script=True)
+    expect_equal(lines, [{"window": "DialogHorA", "control": "itButton1", "text": "Νερό"}],
+                 "the answer of the script given by a relative name\n" + stderr)
+    expect_equal(status, 0, "the exit status")
+
+
 def main():
-    host, sample = sys.argv[1], sys.argv[2]
+    host, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
              scanning_events_flow_during_a_wait, construction_round_with_answers,
              automatic_scan_cycle_to_a_selection, directed_scan_selection,
-             nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar]
+             nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar,
+             a_relative_script_is_found_where_the_host_started]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

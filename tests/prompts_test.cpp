@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +169,37 @@ TEST_F(QtPromptsOnScreen, pickingAColourFromTheScreenIsExplainedInGreek)
         qobject_cast<QColorDialog*>(&modal)->reject();
     });
     EXPECT_EQ(prompts().chooseColour(), std::nullopt);
+}
+
+// On a GNOME desktop Qt takes the standard buttons' texts from its GNOME theme. Run under
+// tests/x11/run-under-xvfb with XDG_CURRENT_DESKTOP=GNOME.
+class QtPromptsOnAGnomeDesktop : public testing::ModuleTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+            !qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("GNOME"))) {
+            GTEST_SKIP() << "needs an X server and XDG_CURRENT_DESKTOP=GNOME";
+        }
+    }
+};
+
+TEST_F(QtPromptsOnAGnomeDesktop, theButtonsAreGreekToo)
+{
+    whenModal([](QWidget& modal) {
+        EXPECT_NE(findButton(modal, "&Εντάξει"), nullptr);
+        EXPECT_NE(findButton(modal, "Ακ&ύρωση"), nullptr);
+        qobject_cast<QColorDialog*>(&modal)->reject();
+    });
+    EXPECT_EQ(prompts().chooseColour(), std::nullopt);
+
+    whenModal([](QWidget& modal) {
+        QMessageBox& box = messageBox(modal);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ναι"));
+        EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("Ό&χι"));
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(askSaveQuestion(), SaveAnswer::No);
 }
 
 class NoAnswers : public HostPrompts {

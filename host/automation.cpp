@@ -7,13 +7,18 @@
 #include <halvenrow/inspection.h>
 #include <halvenrow/prompts_api.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,6 +271,39 @@ float twipsArgument(const QString& word, const QString& what)
     return value;
 }
 
+// --- The host's own windows.
+
+// Every text the window shows, in the order its controls were made: labels, buttons, each entry
+// of a list, spin boxes, and the accessible name of any other control that has one.
+QJsonArray shownTexts(const QWidget& window)
+{
+    QJsonArray texts;
+    const auto add = [&texts](const QString& text) {
+        if (!text.trimmed().isEmpty()) {
+            texts.append(text);
+        }
+    };
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window)) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            add(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            add(button->text());
+        } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+            for (int i = 0; i < list->count(); ++i) {
+                add(list->itemText(i));
+            }
+        } else if (const auto* spinBox = qobject_cast<const QAbstractSpinBox*>(control)) {
+            add(spinBox->text());
+        } else {
+            add(control->accessibleName());
+        }
+    }
+    return texts;
+}
+
 // --- The commands.
 
 // Runs the script's commands one at a time on its own event loop.
@@ -340,7 +378,8 @@ const std::array<ScriptRunner::Command, 16> ScriptRunner::kCommands{{
     {"move", "<window> <left> <top>", 3, 3, &ScriptRunner::move},
     {"answer", "yes|no|ok|cancel|colour <n>|text \"…\"", 0, -1, &ScriptRunner::answer},
     {"wait", "<ms>", 1, 1, &ScriptRunner::wait},
-    {"query", "windows | <window> <control>|window [<property> …]", 1, -1, &ScriptRunner::query},
+    {"query", "windows | host | <window> <control>|window [<property> …]", 1, -1,
+     &ScriptRunner::query},
     {"quit", "[<status>]", 0, 1, &ScriptRunner::quit},
     {"help", "", 0, 0, &ScriptRunner::help},
 }};
@@ -552,6 +591,19 @@ void ScriptRunner::wait(const QStringList& words, const QString& /*rest*/)
 
 void ScriptRunner::query(const QStringList& words, const QString& /*rest*/)
 {
+    if (words.first() == QLatin1String("host")) {
+        if (words.size() != 1) {
+            throw Error(QStringLiteral("usage: query host"));
+        }
+        QJsonArray windows;
+        for (const QWidget* window : m_host.shownWindows()) {
+            windows.append(QJsonObject{{QStringLiteral("name"), window->objectName()},
+                                       {QStringLiteral("caption"), window->windowTitle()},
+                                       {QStringLiteral("texts"), shownTexts(*window)}});
+        }
+        writeObject({{QStringLiteral("host"), windows}});
+        return;
+    }
     if (words.first() == QLatin1String("windows")) {
         if (words.size() != 1) {
             throw Error(QStringLiteral("usage: query windows"));

@@ -38,6 +38,16 @@ ScanTarget scanTarget(Scannable* component)
                       vertical ? QStringLiteral("DialogVerS") : QStringLiteral("DialogHorS")};
 }
 
+// A message for the carer: returned in the host's language for its window, and printed in English
+// on the terminal.
+template <class... Arguments>
+QString tellCarer(const char* sourceText, const Arguments&... arguments)
+{
+    std::fprintf(stderr, "halvenrow-host: %s\n",
+                 qPrintable(QString::fromUtf8(sourceText).arg(arguments...)));
+    return HostSession::tr(sourceText).arg(arguments...);
+}
+
 } // namespace
 
 HostSession::HostSession(const SessionOptions& options)
@@ -75,8 +85,8 @@ HostSession::HostSession(const SessionOptions& options)
                     [](const QString& name) { return name.startsWith(kScannablePrefix); });
     m_settingsStatus = writeSupportsScanning(scanning);
     if (scanning) {
-        m_scanningHint = QStringLiteral("Switch: Space or Enter, or a click in this window. "
-                                        "Directed scanning: the arrow keys move.");
+        m_scanningHint = tr("Switch: Space or Enter, or a click in this window. "
+                            "Directed scanning: the arrow keys move.");
     }
     showStatus();
 
@@ -130,8 +140,7 @@ void HostSession::createSpeech(const SessionOptions& options)
         m_speech.get(), &Speech::unavailable, m_speech.get(),
         [this](const QString& reason) {
             m_speechStatus =
-                QStringLiteral("No speech: %1. Sentences are shown and printed.").arg(reason);
-            std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(m_speechStatus));
+                tellCarer(QT_TR_NOOP("No speech: %1. Sentences are shown and printed."), reason);
             showStatus();
         },
         Qt::QueuedConnection);
@@ -178,9 +187,7 @@ QString HostSession::writeSupportsScanning(bool scanning)
         ini->ProfileSaveItem(section, key, scanning ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const Error& error) {
         // A base on a read-only medium still gives the person a bar; the carer is told once.
-        const QString message = QStringLiteral("Settings cannot be stored: %1").arg(error.message());
-        std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(message));
-        return message;
+        return tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), error.message());
     }
     return {};
 }
@@ -201,10 +208,8 @@ void HostSession::runCommand(const QString& text)
     try {
         configure(text);
     } catch (const std::exception& error) {
-        const QString message =
-            QStringLiteral("\"%1\" failed: %2").arg(text, QString::fromUtf8(error.what()));
-        std::fprintf(stderr, "halvenrow-host: %s\n", qPrintable(message));
-        m_window->setStatus(message);
+        m_window->setStatus(
+            tellCarer(QT_TR_NOOP("\"%1\" failed: %2"), text, QString::fromUtf8(error.what())));
     }
 }
 
@@ -263,6 +268,14 @@ void HostSession::scannerHideVK()
 {
     QString identifier;
     scripted(&identifier).HideVK();
+}
+
+QList<const QWidget*> HostSession::shownWindows() const
+{
+    QList<const QWidget*> windows{m_window.get(), m_scanner->panel()};
+    windows.removeIf(
+        [](const QWidget* window) { return window == nullptr || !window->isVisible(); });
+    return windows;
 }
 
 void HostSession::quit(int status)

@@ -2,6 +2,7 @@
 
 #include "script_host.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ struct SessionOptions {
 // scanner. It is the host's side of every call the component makes and the ScriptHost of the
 // automation channel.
 class HostSession : public ScriptHost {
+    Q_DECLARE_TR_FUNCTIONS(halvenrow::host::HostSession)
+
 public:
     // Starts in the current directory, which is the base directory. Throws when a public
     // class cannot be created.
@@ -54,6 +57,7 @@ public:
     void scannerNextVK(const QString& clsid) override;
     void scannerCloseVK() override;
     void scannerHideVK() override;
+    QList<const QWidget*> shownWindows() const override;
     void quit(int status) override;
 
 private:

@@ -16,8 +16,15 @@ namespace halvenrow::host {
 
 namespace {
 
-const char* const kCommands[] = {"Resize",         "End Tellarium", "Show Label",
-                                 "Not Show Label", "Visible",       "Invisible"};
+// The host's commands as it sends them; translated, they are the buttons' captions.
+const char* const kCommands[] = {
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "Resize"),
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "End Tellarium"),
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "Show Label"),
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "Not Show Label"),
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "Visible"),
+    QT_TRANSLATE_NOOP("halvenrow::host::HostWindow", "Invisible"),
+};
 constexpr int kEarlierShown = 3;
 constexpr int kCommandColumns = 3;
 // Enough of a long sentence for a tooltip, which lays out all it is given.
@@ -122,7 +129,7 @@ HostWindow::HostWindow()
     : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("HalvenrowHost"));
-    setWindowTitle(QStringLiteral("Halvenrow host"));
+    setWindowTitle(tr("Halvenrow host"));
     // The bar keeps the keyboard when the host window appears or is clicked.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -158,7 +165,7 @@ void HostWindow::makeControls()
     auto* commands = new QGridLayout;
     int index = 0;
     for (const char* text : kCommands) {
-        auto* button = new QPushButton(QLatin1String(text), this);
+        auto* button = new QPushButton(tr(text), this);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this,
                 [this, text] { emit command(QLatin1String(text)); });
@@ -201,9 +208,9 @@ void HostWindow::showSentences()
         return;
     }
     m_newest->setVisible(!m_sentences.isEmpty());
-    const QStringList earlier =
-        m_sentences.isEmpty() ? QStringList{QStringLiteral("The sentences of the bar appear here.")}
-                              : m_sentences.mid(1);
+    const QStringList earlier = m_sentences.isEmpty()
+                                    ? QStringList{tr("The sentences of the bar appear here.")}
+                                    : m_sentences.mid(1);
     m_newest->setText(m_sentences.value(0));
     for (int i = 0; i < kEarlierShown; ++i) {
         m_earlier.at(i)->setText(earlier.value(i));

@@ -3,6 +3,7 @@
 
 #include "automation.h"
 #include "first_paint.h"
+#include "host_language.h"
 #include "host_session.h"
 #include "sample_base.h"
 #include "scanner.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -94,6 +96,10 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvenrow"));
+    // The host's windows speak the carer's language, Greek where none is set; its command line and
+    // its messages on the terminal stay English.
+    QTranslator hostTexts;
+    halvenrow::host::installHostTexts(hostTexts, halvenrow::host::hostLocale());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reference host of the Halvenrow bar."));
@@ -127,7 +133,12 @@ int main(int argc, char** argv)
                        noSpeechOption, wavOption});
     parser.process(application);
 
-    const QString script = parser.value(scriptOption);
+    // Made absolute now, like every file named on the command line: the host runs in the base
+    // directory. "-" is standard input.
+    QString script = parser.value(scriptOption);
+    if (!script.isEmpty() && script != QLatin1String("-")) {
+        script = QDir::current().absoluteFilePath(script);
+    }
     if (!script.isEmpty()) {
         g_info = stderr;
     }
@@ -145,7 +156,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halvenrow-host: --screenshot-delay takes milliseconds\n");
         return 1;
     }
-    // Made absolute now: the host runs in the base directory.
     const QString wavFile = parser.isSet(wavOption)
                                 ? QDir::current().absoluteFilePath(parser.value(wavOption))
                                 : QString();

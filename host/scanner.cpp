@@ -326,6 +326,11 @@ void Scanner::sendKey(int qtKey)
     }
 }
 
+QWidget* Scanner::panel() const
+{
+    return m_panel;
+}
+
 void Scanner::openPanel()
 {
     if (m_panel == nullptr) {

@@ -63,6 +63,8 @@ public:
     bool onSwitch(SwitchKey key);
     // Whether the window is a scanning bar of a target.
     bool isScanningWindow(const QWidget* window) const;
+    // The carer's settings window, once a bar asked for it; nullptr before or once it was closed.
+    QWidget* panel() const;
 
 signals:
     // A step lit a bar.

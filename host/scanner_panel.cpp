@@ -12,10 +12,14 @@ namespace halvenrow::host {
 namespace {
 
 const std::pair<const char*, QColor> kColours[] = {
-    {"Black", QColor(0x00, 0x00, 0x00)},  {"Dark grey", QColor(0x30, 0x30, 0x30)},
-    {"White", QColor(0xff, 0xff, 0xff)},  {"Yellow", QColor(0xff, 0xd8, 0x00)},
-    {"Orange", QColor(0xff, 0x80, 0x00)}, {"Red", QColor(0xe0, 0x10, 0x10)},
-    {"Green", QColor(0x10, 0xb0, 0x30)},  {"Blue", QColor(0x10, 0x40, 0xe0)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Black"), QColor(0x00, 0x00, 0x00)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Dark grey"), QColor(0x30, 0x30, 0x30)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "White"), QColor(0xff, 0xff, 0xff)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Yellow"), QColor(0xff, 0xd8, 0x00)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Orange"), QColor(0xff, 0x80, 0x00)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Red"), QColor(0xe0, 0x10, 0x10)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Green"), QColor(0x10, 0xb0, 0x30)},
+    {QT_TRANSLATE_NOOP("halvenrow::host::ScannerPanel", "Blue"), QColor(0x10, 0x40, 0xe0)},
 };
 
 QIcon swatch(const QColor& colour)
@@ -32,7 +36,7 @@ ScannerPanel::ScannerPanel(const ScannerSettings& settings)
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("ScannerPanel"));
-    setWindowTitle(QStringLiteral("Scanner"));
+    setWindowTitle(tr("Scanner"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The person's keys stay with the bar; the carer clicks into the panel.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -46,9 +50,9 @@ ScannerPanel::ScannerPanel(const ScannerSettings& settings)
     m_highlight = colourChoice(settings.highlight);
 
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Step interval"), m_interval);
-    layout->addRow(QStringLiteral("Rest colour"), m_background);
-    layout->addRow(QStringLiteral("Highlight colour"), m_highlight);
+    layout->addRow(tr("Step interval"), m_interval);
+    layout->addRow(tr("Rest colour"), m_background);
+    layout->addRow(tr("Highlight colour"), m_highlight);
 
     connect(m_interval, &QSpinBox::valueChanged, this, &ScannerPanel::report);
     connect(m_background, &QComboBox::currentIndexChanged, this, &ScannerPanel::report);
@@ -59,7 +63,7 @@ QComboBox* ScannerPanel::colourChoice(const QColor& selected)
 {
     auto* choice = new QComboBox(this);
     for (const auto& [name, colour] : kColours) {
-        choice->addItem(swatch(colour), QLatin1String(name), colour);
+        choice->addItem(swatch(colour), tr(name), colour);
     }
     int index = choice->findData(selected);
     if (index < 0) {

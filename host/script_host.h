@@ -4,10 +4,13 @@
 // and asks the host to carry them out; the host reports every event in the order it happened.
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+
+class QWidget;
 
 namespace halvenrow::host {
 
@@ -41,6 +44,9 @@ public:
     virtual void scannerNextVK(const QString& clsid) = 0;
     virtual void scannerCloseVK() = 0;
     virtual void scannerHideVK() = 0;
+    // The host's own windows on the screen (its window, the scanner's panel), for the channel
+    // to read what they say.
+    virtual QList<const QWidget*> shownWindows() const = 0;
     virtual void quit(int status) = 0;
 };
 

@@ -320,7 +320,8 @@ TEST_P(ClosingWithoutRun, aRectangleThatCannotBeStoredIsShownAsANoticeAndTheForm
     EXPECT_FALSE(isLoaded(kConfigForm));
     EXPECT_EQ(context().notices().openKinds().size(), 1);
     EXPECT_EQ(context().notices().messageOf(context().notices().openKinds().value(0)),
-              QStringLiteral("The settings file cannot be written."));
+              QStringLiteral("Το κλείσιμο του παραθύρου δεν ολοκληρώθηκε.\n"
+                             "The settings file cannot be written."));
 }
 
 TEST_F(ConfigFormTest, opensAtItsStoredRectangle)
@@ -379,7 +380,7 @@ TEST_F(ConfigFormTest, aBarThatCannotLoadAtRunIsShownAsANoticeAndNothingIsStored
     run(QStringLiteral("OptHor"));
     EXPECT_EQ(context().notices().openKinds(), QStringList{QStringLiteral("run")});
     EXPECT_EQ(context().notices().messageOf(QStringLiteral("run")),
-              QStringLiteral("The set cannot be read."));
+              QStringLiteral("Η επιλογή του πίνακα δεν ολοκληρώθηκε.\nThe set cannot be read."));
     EXPECT_EQ(storedValue(QStringLiteral("Config"), QStringLiteral("ActiveForm")),
               QStringLiteral("Not"));
     EXPECT_TRUE(isLoaded(kConfigForm)) << "the failure ended Run before the form closed";

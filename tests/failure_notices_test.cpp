@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -19,7 +21,7 @@ namespace {
 
 using testing::visibleNotices;
 
-QString noticeText(QWidget* notice)
+QString shownText(QWidget* notice)
 {
     const auto* label = notice->findChild<QLabel*>(QStringLiteral("message"));
     return label != nullptr ? label->text() : QString();
@@ -49,28 +51,55 @@ TEST_F(FailureNoticesTest, aFailureIsCaughtAtTheHandlersEdgeAndNamed)
     QSignalSpy reported(&notices(), &FailureNotices::reported);
     bool finished = false;
 
-    const bool succeeded = runHandler(QStringLiteral("DialogHorA.MyOpen"), [&finished] {
+    const bool succeeded = runHandler(QStringLiteral("save"), [&finished] {
         throw Error(QStringLiteral("The file \"a.txt\" could not be read."));
         finished = true;
     });
 
     EXPECT_FALSE(succeeded);
     EXPECT_FALSE(finished);
-    EXPECT_EQ(notices().openKinds(), QStringList{"DialogHorA.MyOpen"});
-    EXPECT_EQ(notices().messageOf(QStringLiteral("DialogHorA.MyOpen")),
-              QStringLiteral("The file \"a.txt\" could not be read."));
+    const QString shown =
+        QStringLiteral("Η αποθήκευση δεν ολοκληρώθηκε.\nThe file \"a.txt\" could not be read.");
+    EXPECT_EQ(notices().openKinds(), QStringList{"save"});
+    EXPECT_EQ(notices().messageOf(QStringLiteral("save")), shown);
     ASSERT_EQ(visibleNotices().size(), 1);
-    EXPECT_EQ(noticeText(visibleNotices().front()),
-              QStringLiteral("The file \"a.txt\" could not be read."));
-    EXPECT_EQ(reported.count(), 1);
+    EXPECT_EQ(shownText(visibleNotices().front()), shown);
+    ASSERT_EQ(reported.count(), 1);
+    EXPECT_EQ(reported.front(), (QVariantList{QStringLiteral("save"), shown}));
 }
 
 TEST_F(FailureNoticesTest, aStandardExceptionIsCaughtToo)
 {
-    EXPECT_FALSE(runHandler(QStringLiteral("Timer1_Timer"),
-                            [] { throw std::runtime_error("Λάθος στο αρχείο"); }));
-    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")),
-              QStringLiteral("Λάθος στο αρχείο"));
+    EXPECT_FALSE(
+        runHandler(QStringLiteral("press"), [] { throw std::runtime_error("Λάθος στο αρχείο"); }));
+    EXPECT_EQ(notices().messageOf(QStringLiteral("press")),
+              QStringLiteral("Το κείμενο του κουμπιού δεν στάλθηκε.\nΛάθος στο αρχείο"));
+}
+
+// A notice says in Greek what did not happen; the technical detail follows on its own line.
+TEST(FailureNoticeText, isAGreekSentenceForTheKindThenTheDetail)
+{
+    const QString detail = QStringLiteral("The set cannot be read.");
+    EXPECT_EQ(noticeText(QStringLiteral("save"), detail),
+              QStringLiteral("Η αποθήκευση δεν ολοκληρώθηκε.\nThe set cannot be read."));
+    EXPECT_EQ(noticeText(QStringLiteral("return"), QString()),
+              QStringLiteral("Ο πίνακας δεν άνοιξε ξανά."));
+    const QString anyOther = QStringLiteral("Η ενέργεια δεν ολοκληρώθηκε.");
+    EXPECT_EQ(noticeText(QStringLiteral("Timer1_Timer"), QString()), anyOther);
+    EXPECT_EQ(noticeText(QStringLiteral("Save"), QString()), anyOther);
+
+    // Every kind the component's handlers report has a sentence of its own.
+    const char* const kinds[] = {
+        "press",   "key",  "run",  "close",  "resize", "return", "virtual keyboard",
+        "picture", "save", "edit", "editor", "colour", "drop",   "language"};
+    QSet<QString> sentences;
+    for (const char* kind : kinds) {
+        const QString sentence = noticeText(QString::fromLatin1(kind), QString());
+        EXPECT_NE(sentence, anyOther) << kind;
+        EXPECT_TRUE(sentence.front().script() == QChar::Script_Greek) << kind;
+        sentences.insert(sentence);
+    }
+    EXPECT_EQ(sentences.size(), std::size(kinds)) << "no two kinds read alike";
 }
 
 TEST_F(FailureNoticesTest, oneNoticePerKindUntilItIsDismissed)
@@ -82,7 +111,7 @@ TEST_F(FailureNoticesTest, oneNoticePerKindUntilItIsDismissed)
     EXPECT_FALSE(failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("third")));
 
     EXPECT_EQ(visibleNotices().size(), 1);
-    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")), QStringLiteral("first"));
+    EXPECT_TRUE(notices().messageOf(QStringLiteral("Timer1_Timer")).endsWith(u"\nfirst"));
     EXPECT_EQ(reported.count(), 1);
 
     EXPECT_FALSE(failIn(QStringLiteral("itButton4_Click"), QStringLiteral("other kind")));
@@ -102,7 +131,7 @@ TEST_F(FailureNoticesTest, dismissingAllowsANewNoticeOfThatKindAtOnce)
     // The next tick fails again before the event loop ran.
     failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("again"));
     EXPECT_EQ(notices().openKinds(), (QStringList{"Timer1_Timer", "itButton4_Click"}));
-    EXPECT_EQ(notices().messageOf(QStringLiteral("Timer1_Timer")), QStringLiteral("again"));
+    EXPECT_TRUE(notices().messageOf(QStringLiteral("Timer1_Timer")).endsWith(u"\nagain"));
 
     // The dismissed notice goes away without taking the new one with it.
     QTest::qWait(0);
@@ -117,6 +146,7 @@ TEST_F(FailureNoticesTest, theNoticesOkButtonDismissesIt)
     ASSERT_EQ(visibleNotices().size(), 1);
     auto* ok = visibleNotices().front()->findChild<QPushButton*>();
     ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("Εντάξει"));
 
     QTest::mouseClick(ok, Qt::LeftButton);
 
@@ -124,7 +154,7 @@ TEST_F(FailureNoticesTest, theNoticesOkButtonDismissesIt)
     EXPECT_TRUE(visibleNotices().isEmpty());
     failIn(QStringLiteral("Timer1_Timer"), QStringLiteral("again"));
     ASSERT_EQ(visibleNotices().size(), 1);
-    EXPECT_EQ(noticeText(visibleNotices().front()), QStringLiteral("again"));
+    EXPECT_TRUE(shownText(visibleNotices().front()).endsWith(u"\nagain"));
 }
 
 TEST_F(FailureNoticesTest, theNoticeTakesNoFocus)

@@ -801,7 +801,8 @@ TEST_F(OddFailures, somethingThatIsNoExceptionClassStopsOnlyTheEventThatRaisedIt
 
     EXPECT_EQ(context().notices().openKinds(), QStringList{QStringLiteral("key")});
     EXPECT_EQ(context().notices().messageOf(QStringLiteral("key")),
-              QStringLiteral("An unexpected failure stopped the action (key)."));
+              QStringLiteral("Η εντολή του πλήκτρου δεν εκτελέστηκε.\n"
+                             "An unexpected failure stopped the action (key)."));
     EXPECT_EQ(visibleNotices().size(), 1);
     EXPECT_EQ(visibleWindows(), QStringList{kUseModeBar});
     EXPECT_EQ(QApplication::activeWindow(), loaded(kUseModeBar).widget());

@@ -527,7 +527,8 @@ TEST_F(InspectionTest, failureNoticesReachTheHandler)
     inspection::onNotice(&context, [&notices](const QString& text) { notices << text; });
     log.failing << QStringLiteral("Communicate");
     inspection::click(kBar, QStringLiteral("itButton1"));
-    EXPECT_EQ(notices, QStringList{QStringLiteral("Communicate failed in the host")});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Το κείμενο του κουμπιού δεν στάλθηκε.\n"
+                                                  "Communicate failed in the host")});
 }
 
 TEST_F(InspectionTest, unknownNamesAndWrongTargetsGiveClearErrors)

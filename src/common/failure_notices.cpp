@@ -14,6 +14,41 @@ namespace halvenrow {
 
 namespace {
 
+struct KindSentence {
+    const char* kind;
+    const char16_t* sentence;
+};
+
+// What the person or the carer reads first: what did not happen, in Greek. The technical
+// message follows on the next line for whoever mends it.
+constexpr KindSentence kSentences[] = {
+    {"press", u"Το κείμενο του κουμπιού δεν στάλθηκε."},
+    {"key", u"Η εντολή του πλήκτρου δεν εκτελέστηκε."},
+    {"run", u"Η επιλογή του πίνακα δεν ολοκληρώθηκε."},
+    {"close", u"Το κλείσιμο του παραθύρου δεν ολοκληρώθηκε."},
+    {"resize", u"Το μέγεθος και η θέση του πίνακα δεν αποθηκεύτηκαν."},
+    {"return", u"Ο πίνακας δεν άνοιξε ξανά."},
+    {"virtual keyboard", u"Το εικονικό πληκτρολόγιο δεν ειδοποιήθηκε."},
+    {"picture", u"Η εικόνα της έννοιας δεν εμφανίστηκε."},
+    {"save", u"Η αποθήκευση δεν ολοκληρώθηκε."},
+    {"edit", u"Το κείμενο του κουμπιού δεν άλλαξε."},
+    {"editor", u"Το κείμενο του επεξεργαστή δεν καταχωρίστηκε."},
+    {"colour", u"Το χρώμα του κουμπιού δεν άλλαξε."},
+    {"drop", u"Η εικόνα δεν τοποθετήθηκε στο κουμπί."},
+    {"language", u"Η επιλογή γλώσσας δεν ολοκληρώθηκε."},
+};
+constexpr char16_t kAnyOtherKind[] = u"Η ενέργεια δεν ολοκληρώθηκε.";
+
+QString sentenceFor(const QString& kind)
+{
+    for (const KindSentence& each : kSentences) {
+        if (kind == QLatin1String(each.kind)) {
+            return QString::fromUtf16(each.sentence);
+        }
+    }
+    return QString::fromUtf16(kAnyOtherKind);
+}
+
 QWidget* makeNotice(const QString& message)
 {
     // A tooltip-type window is never activated, whatever the window system does with hints: the
@@ -28,7 +63,7 @@ QWidget* makeNotice(const QString& message)
     auto* text = new QLabel(message, notice);
     text->setWordWrap(true);
     text->setObjectName(QStringLiteral("message"));
-    auto* close = new QPushButton(QStringLiteral("OK"), notice);
+    auto* close = new QPushButton(QStringLiteral("Εντάξει"), notice);
     close->setFocusPolicy(Qt::NoFocus);
     QObject::connect(close, &QPushButton::clicked, notice, &QWidget::close);
     layout->addWidget(text, 1);
@@ -58,11 +93,18 @@ FailureNotices::~FailureNotices()
     }
 }
 
-void FailureNotices::report(const QString& kind, const QString& message)
+QString noticeText(const QString& kind, const QString& detail)
+{
+    const QString sentence = sentenceFor(kind);
+    return detail.isEmpty() ? sentence : sentence + u'\n' + detail;
+}
+
+void FailureNotices::report(const QString& kind, const QString& detail)
 {
     if (isOpen(m_open.value(kind))) {
         return;
     }
+    const QString message = noticeText(kind, detail);
     QWidget* notice = makeNotice(message);
     notice->setProperty("message", message);
     m_open.insert(kind, notice);

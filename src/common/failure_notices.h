@@ -10,6 +10,10 @@
 
 namespace halvenrow {
 
+// What a notice of this kind says: a Greek sentence naming what did not happen, then, on a line of
+// its own, the failure's technical detail (when there is one).
+QString noticeText(const QString& kind, const QString& detail);
+
 // Failures that reach a window's event handler are shown here: a notice that takes no focus and
 // blocks nothing, since a modal box would stop a switch user who cannot dismiss it. One notice
 // per kind of failure until it is dismissed, so a failing timer cannot flood the screen.
@@ -20,13 +24,15 @@ public:
     FailureNotices();
     ~FailureNotices() override;
 
-    void report(const QString& kind, const QString& message);
+    void report(const QString& kind, const QString& detail);
     // Notices shown and not yet dismissed, by kind.
     QStringList openKinds() const;
+    // The text the notice of this kind shows (noticeText), or nothing when none is open.
     QString messageOf(const QString& kind) const;
     void dismiss(const QString& kind);
 
 signals:
+    // With the text the notice shows.
     void reported(const QString& kind, const QString& message);
 
 private:

@@ -1,5 +1,6 @@
 #include "common/module_context.h"
 
+#include "common/component_translator.h"
 #include "common/failure_notices.h"
 #include "common/prompts.h"
 
@@ -15,7 +16,8 @@ ModuleContext* g_current = nullptr;
 }
 
 ModuleContext::ModuleContext()
-    : m_notices(std::make_unique<FailureNotices>())
+    : m_translator(installComponentTranslator())
+    , m_notices(std::make_unique<FailureNotices>())
     , m_prompts(std::make_unique<QtPrompts>())
 {
     if (g_current != nullptr) {

@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+
+class QTranslator;
 
 namespace halvenrow {
 
@@ -43,6 +46,8 @@ public:
     HostComponents hostComponents;
 
 private:
+    // Made before the windows and gone after them: Qt's texts in them are Greek throughout.
+    std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<FailureNotices> m_notices;
     std::unique_ptr<Prompts> m_prompts;
     std::optional<QString> m_lexiconReader;

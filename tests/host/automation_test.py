@@ -27,9 +27,14 @@ def read_only(command, base):
     return namespace + ["sh", "-c", mount, "sh", base] + command
 
 
+LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
+
+
 def run_host(host, sample, work, script, mode="direct", stdin=None, directed=False,
-             scan_interval=None, read_only_base=False):
-    """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr)."""
+             scan_interval=None, read_only_base=False, locale=None, relative_script=False):
+    """Runs the host on a fresh copy of the sample; returns (status, JSON objects, stderr).
+    locale: the locale variables to run with, all others unset (None: as the test runs).
+    relative_script: the host starts in the script's folder and is given its bare name."""
     base = os.path.join(tempfile.mkdtemp(prefix="run-", dir=work), "base")
     shutil.copytree(sample, base)
     settings = os.path.join(base, "Settings.ini")
@@ -52,13 +57,20 @@ def run_host(host, sample, work, script, mode="direct", stdin=None, directed=Fal
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    if locale is not None:
+        for variable in LOCALE_VARIABLES:
+            env.pop(variable, None)
+        env.update(locale)
+    cwd = None
+    if relative_script:
+        cwd, source = os.path.split(source)
     command = [host, "--base", base, "--no-speech", "--mode", mode, "--script", source]
     if read_only_base:
         command = read_only(command, base)
     done = subprocess.run(
         command,
         input=(script if stdin is not None else "").encode("utf-8"),
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=TIMEOUT_S)
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=cwd, timeout=TIMEOUT_S)
     objects = []
     for line in done.stdout.decode("utf-8").splitlines():
         try:
@@ -265,21 +277,87 @@ def nothing_lit_takes_no_press(host, sample, work):
 
 def a_read_only_base_still_gives_a_bar(host, sample, work):
     # The host's first write, its mode of use (the sample has none), cannot be stored: the host
-    # says so and runs.
-    status, lines, stderr = run_host(host, sample, work, "click DialogHorA itButton4\n",
-                                     read_only_base=True)
-    expect_equal(lines, [{"event": "Communicate", "sender": PUBLISHER, "text": "Πονάω"}],
+    # says so, in its window in Greek and on the terminal in English, and runs.
+    status, lines, stderr = run_host(host, sample, work,
+                                     "click DialogHorA itButton4\nwait 1500\nquery host\n",
+                                     read_only_base=True, locale={})
+    expect_equal(lines[0], {"event": "Communicate", "sender": PUBLISHER, "text": "Πονάω"},
                  "the bar on a read-only base\n" + stderr)
+    told = [text for text in lines[1]["host"][0]["texts"]
+            if text.startswith("Οι ρυθμίσεις δεν μπορούν να αποθηκευτούν: ")]
+    expect_equal(len(told), 1, "told in the host's window\n%s" % lines[1:])
     expect_equal(stderr.count("Settings cannot be stored"), 1, "told once\n" + stderr)
     expect_equal(status, 0, "the exit status")
 
 
+def a_relative_script_is_found_where_the_host_started(host, sample, work):
+    # The host runs in the base directory; the script's name is taken from where it was started.
+    status, lines, stderr = run_host(host, sample, work, "query DialogHorA itButton1 text\n",
+                                     relative_script=True)
+    expect_equal(lines, [{"window": "DialogHorA", "control": "itButton1", "text": "Νερό"}],
+                 "the answer of the script given by a relative name\n" + stderr)
+    expect_equal(status, 0, "the exit status")
+
+
+HOST_TEXTS = {
+    "el": {
+        "caption": "Halvenrow: εφαρμογή υποδοχής",
+        "window": ["Οι προτάσεις του πίνακα εμφανίζονται εδώ.",
+                   "Διακόπτης: Διάστημα ή Enter, ή ένα κλικ σε αυτό το παράθυρο. Κατευθυνόμενη "
+                   "σάρωση: τα βέλη μετακινούν την επισήμανση.",
+                   "Αλλαγή μεγέθους", "Τερματισμός Tellarium", "Εμφάνιση ετικετών",
+                   "Απόκρυψη ετικετών", "Εμφάνιση πίνακα", "Απόκρυψη πίνακα"],
+        "panel": "Σαρωτής",
+        "colours": ["Μαύρο", "Σκούρο γκρι", "Λευκό", "Κίτρινο", "Πορτοκαλί", "Κόκκινο",
+                    "Πράσινο", "Μπλε"],
+        "rows": ["Διάστημα βήματος", "Χρώμα φόντου", "Χρώμα επισήμανσης"],
+    },
+    "en": {
+        "caption": "Halvenrow host",
+        "window": ["The sentences of the bar appear here.",
+                   "Switch: Space or Enter, or a click in this window. Directed scanning: the "
+                   "arrow keys move.",
+                   "Resize", "End Tellarium", "Show Label", "Not Show Label", "Visible",
+                   "Invisible"],
+        "panel": "Scanner",
+        "colours": ["Black", "Dark grey", "White", "Yellow", "Orange", "Red", "Green", "Blue"],
+        "rows": ["Step interval", "Rest colour", "Highlight colour"],
+    },
+}
+
+
+def the_host_speaks_the_locales_language(host, sample, work):
+    # The host stands in for a Greek platform: Greek unless the locale names another language.
+    runs = [({"LANG": "el_GR.UTF-8"}, "el"), ({}, "el"), ({"LANG": "C"}, "el"),
+            ({"LANG": "en_US.UTF-8"}, "en"), ({"LC_ALL": "C.UTF-8", "LANG": "en_US.UTF-8"}, "el"),
+            ({"LC_MESSAGES": "en_GB.UTF-8", "LANG": "el_GR.UTF-8"}, "en")]
+    # The host's window appears once the bar is painted; F12 on the bar opens the scanner's panel.
+    script = "wait 1500\nkey DialogHorS F12\nwait 200\nquery host\n"
+
+    def run(locale):
+        return run_host(host, sample, work, script, mode="scan-hor", locale=locale)
+
+    with concurrent.futures.ThreadPoolExecutor(len(runs)) as pool:
+        results = list(pool.map(lambda r: run(r[0]), runs))
+    for (locale, language), (status, lines, stderr) in zip(runs, results):
+        what = "the host's texts under %s\n%s" % (locale or "no locale", stderr)
+        texts = HOST_TEXTS[language]
+        expect_equal([line for line in lines if "host" in line], [{"host": [
+            {"name": "HalvenrowHost", "caption": texts["caption"], "texts": texts["window"]},
+            {"name": "ScannerPanel", "caption": texts["panel"],
+             "texts": ["1200 ms"] + texts["colours"] * 2 + texts["rows"]},
+        ]}], what)
+        expect_equal(status, 0, "the exit status under %s" % locale)
+
+
 def main():
-    host, sample = sys.argv[1], sys.argv[2]
+    host, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     tests = [direct_use_from_a_file, direct_use_from_standard_input,
              scanning_events_flow_during_a_wait, construction_round_with_answers,
              automatic_scan_cycle_to_a_selection, directed_scan_selection,
-             nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar]
+             nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar,
+             a_relative_script_is_found_where_the_host_started,
+             the_host_speaks_the_locales_language]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
         for test in tests:

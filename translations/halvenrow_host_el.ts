@@ -1,0 +1,109 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el_GR">
+<context>
+    <name>halvenrow::host::HostSession</name>
+    <message>
+        <source>Switch: Space or Enter, or a click in this window. Directed scanning: the arrow keys move.</source>
+        <translation>Διακόπτης: Διάστημα ή Enter, ή ένα κλικ σε αυτό το παράθυρο. Κατευθυνόμενη σάρωση: τα βέλη μετακινούν την επισήμανση.</translation>
+    </message>
+    <message>
+        <source>No speech: %1. Sentences are shown and printed.</source>
+        <translation>Χωρίς ομιλία: %1. Οι προτάσεις εμφανίζονται και τυπώνονται.</translation>
+    </message>
+    <message>
+        <source>Settings cannot be stored: %1</source>
+        <translation>Οι ρυθμίσεις δεν μπορούν να αποθηκευτούν: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; failed: %2</source>
+        <translation>Η εντολή «%1» απέτυχε: %2</translation>
+    </message>
+</context>
+<context>
+    <name>halvenrow::host::HostWindow</name>
+    <message>
+        <source>Resize</source>
+        <translation>Αλλαγή μεγέθους</translation>
+    </message>
+    <message>
+        <source>End Tellarium</source>
+        <translation>Τερματισμός Tellarium</translation>
+    </message>
+    <message>
+        <source>Show Label</source>
+        <translation>Εμφάνιση ετικετών</translation>
+    </message>
+    <message>
+        <source>Not Show Label</source>
+        <translation>Απόκρυψη ετικετών</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>Εμφάνιση πίνακα</translation>
+    </message>
+    <message>
+        <source>Invisible</source>
+        <translation>Απόκρυψη πίνακα</translation>
+    </message>
+    <message>
+        <source>Halvenrow host</source>
+        <translation>Halvenrow: εφαρμογή υποδοχής</translation>
+    </message>
+    <message>
+        <source>The sentences of the bar appear here.</source>
+        <translation>Οι προτάσεις του πίνακα εμφανίζονται εδώ.</translation>
+    </message>
+</context>
+<context>
+    <name>halvenrow::host::ScannerPanel</name>
+    <message>
+        <source>Black</source>
+        <translation>Μαύρο</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>Σκούρο γκρι</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Λευκό</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Κίτρινο</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Πορτοκαλί</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Κόκκινο</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Πράσινο</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Μπλε</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>Σαρωτής</translation>
+    </message>
+    <message>
+        <source>Step interval</source>
+        <translation>Διάστημα βήματος</translation>
+    </message>
+    <message>
+        <source>Rest colour</source>
+        <translation>Χρώμα φόντου</translation>
+    </message>
+    <message>
+        <source>Highlight colour</source>
+        <translation>Χρώμα επισήμανσης</translation>
+    </message>
+</context>
+</TS>

@@ -5,8 +5,10 @@
 #include "shell/ini_file.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -191,6 +193,37 @@ void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModif
     } else {
         QTest::keyClick(receiver, static_cast<Qt::Key>(key), modifiers);
     }
+}
+
+void UseModeTest::holdKeyOnFocus(const QString& windowName, int key, int repeats,
+                                 Qt::KeyboardModifiers modifiers)
+{
+    Window& found = loaded(windowName);
+    if (!found.isVisible()) {
+        throw std::runtime_error(windowName.toStdString() + " is not visible");
+    }
+    QWidget* widget = found.widget();
+    activate(widget);
+    QWidget* receiver = widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+    QTest::keyPress(receiver, static_cast<Qt::Key>(key), modifiers);
+    // The window system repeats a held key as release and press pairs marked as repeats.
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &release);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &press);
+    }
+    QTest::keyRelease(receiver, static_cast<Qt::Key>(key), modifiers);
+}
+
+void UseModeTest::pressAccessibly(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (accessible == nullptr || accessible->actionInterface() == nullptr) {
+        throw std::runtime_error(control->objectName().toStdString() + " offers no actions");
+    }
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
 }
 
 void UseModeTest::standInFor(const QStringList& names)

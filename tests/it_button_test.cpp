@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -723,6 +724,24 @@ TEST_F(ItButtonTest, theAccessiblePressClicksOnceFromTheEventLoopWhileTheButtonI
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 1) << "a disabled button, or one the person cannot see, was pressed";
     EXPECT_EQ(rightClicks, 0);
+}
+
+TEST_F(ItButtonTest, theAccessiblePressDoesNotReachAButtonBehindAModalWindow)
+{
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(button)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QDialog editor;
+    editor.setModal(true);
+    editor.show();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "a press came through the modal window that opened before it ran";
+
+    editor.hide();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ItButtonTest, aPressPendingWhenTheButtonIsDestroyedIsDropped)

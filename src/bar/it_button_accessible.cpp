@@ -2,6 +2,7 @@
 
 #include "bar/it_button.h"
 
+#include <QApplication>
 #include <QMetaObject>
 
 namespace halvenrow {
@@ -14,6 +15,15 @@ QAccessibleInterface* accessibleButton(const QString& /*className*/, QObject* ob
         return new ItButtonAccessible(button);
     }
     return nullptr;
+}
+
+// As for the mouse: a button the person cannot see or use, or one behind a modal window (an
+// editor opened by the last press), does not react.
+bool canBePressed(const itButton& button)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return button.isVisible() && button.isEnabled() &&
+           (modal == nullptr || modal == button.window());
 }
 
 } // namespace
@@ -58,15 +68,20 @@ void ItButtonAccessible::doAction(const QString& actionName)
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    // As for the mouse: a button the person cannot see or use does not react.
-    itButton* pressed = button();
-    if (!pressed->isVisible() || !pressed->isEnabled()) {
-        return;
-    }
     // From the event loop, as a real click comes: the click may open a modal editor, which must
     // not run inside the assistive technology's call, and may close the window that holds the
-    // button (then the queued click is dropped with it).
-    QMetaObject::invokeMethod(pressed, &itButton::clicked, Qt::QueuedConnection);
+    // button (the queued click is then dropped with it).
+    itButton* pressed = button();
+    if (canBePressed(*pressed)) {
+        QMetaObject::invokeMethod(
+            pressed,
+            [pressed] {
+                if (canBePressed(*pressed)) {
+                    emit pressed->clicked();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void installItButtonAccessibility()

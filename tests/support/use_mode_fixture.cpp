@@ -177,7 +177,7 @@ void UseModeTest::clickControl(const QString& windowName, const QString& control
     QTest::mouseClick(target, Qt::LeftButton);
 }
 
-void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModifiers modifiers)
+QWidget* UseModeTest::keyReceiver(const QString& windowName) const
 {
     Window& found = loaded(windowName);
     if (!found.isVisible()) {
@@ -185,7 +185,12 @@ void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModif
     }
     QWidget* widget = found.widget();
     activate(widget);
-    QWidget* receiver = widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+    return widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+}
+
+void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* receiver = keyReceiver(windowName);
     if (key > 0x7f && key < Qt::Key_Escape) {
         // A letter outside ASCII (a Greek accelerator) has no ASCII text of its own.
         QTest::sendKeyEvent(QTest::Click, receiver, static_cast<Qt::Key>(key),
@@ -198,13 +203,7 @@ void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModif
 void UseModeTest::holdKeyOnFocus(const QString& windowName, int key, int repeats,
                                  Qt::KeyboardModifiers modifiers)
 {
-    Window& found = loaded(windowName);
-    if (!found.isVisible()) {
-        throw std::runtime_error(windowName.toStdString() + " is not visible");
-    }
-    QWidget* widget = found.widget();
-    activate(widget);
-    QWidget* receiver = widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+    QWidget* receiver = keyReceiver(windowName);
     QTest::keyPress(receiver, static_cast<Qt::Key>(key), modifiers);
     // The window system repeats a held key as release and press pairs marked as repeats.
     for (int i = 0; i < repeats; ++i) {

@@ -97,6 +97,10 @@ protected:
     QStringList laterModeLoads;
 
 private:
+    // The window's focused control, or the window when none has the focus, after bringing the
+    // window to the front; the window must be shown.
+    QWidget* keyReceiver(const QString& windowName) const;
+
     std::unique_ptr<ComponentObject> m_activate;
 };
 

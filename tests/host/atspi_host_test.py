@@ -62,7 +62,7 @@ def expect_equal(actual, expected, what):
 class AccessibilityBus:
     """The bus an assistive technology and the host meet on, started and stopped by the test."""
 
-    def __init__(self, runtime_dir):
+    def __init__(self):
         self.process = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
                                          "--launch-immediately"], start_new_session=True)
         session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -282,7 +282,9 @@ def main():
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
-        bus = AccessibilityBus(runtime)
+        # Only the bus of this session: an address given from outside would lead elsewhere.
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        bus = AccessibilityBus()
         try:
             import pyatspi as imported
             pyatspi = imported

@@ -249,6 +249,18 @@ TEST_P(EachConstructionBar, okSetsTheTypedTextAndCancelOrTheCloseBoxKeepTheText)
     EXPECT_EQ(prompts.asked(), PromptList(3, editor()));
 }
 
+TEST_P(EachConstructionBar, anAccessiblePressEditsTheTextAsAClickDoes)
+{
+    const BarCase& c = GetParam();
+    open(c);
+    prompts.answerNextEditor(EditorAnswer::okWithText(QStringLiteral("Νερό")));
+    pressAccessibly(button(c.bar, 4));
+    QStringList expected = oldTexts;
+    expected[3] = QStringLiteral("Νερό");
+    EXPECT_EQ(texts(c.bar), expected);
+    EXPECT_EQ(prompts.asked(), PromptList{editor()});
+}
+
 struct ColourCase {
     const char* name;
     std::optional<int32_t> chosen;
@@ -430,6 +442,8 @@ const KeyCase kKeysWithoutCommand[] = {
     {"CtrlL", Qt::Key_L, Qt::ControlModifier},
     {"CtrlShiftL", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
     {"Return", Qt::Key_Return, Qt::NoModifier},
+    {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},
     {"F1", Qt::Key_F1, Qt::NoModifier},
 };
 

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -672,10 +673,9 @@ TEST_P(ItButtonContrast, labelContrastsWithTheFace)
 INSTANTIATE_TEST_SUITE_P(ItButton, ItButtonContrast, ::testing::ValuesIn(kContrastCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ItButtonTest, screenReadersReadTheTextAsAButton)
+TEST_F(ItButtonTest, screenReadersReadTheTextAsAPushButtonThatCanBePressed)
 {
     button->setText(QStringLiteral("Πονάω"));
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Πονάω"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
@@ -683,6 +683,74 @@ TEST_F(ItButtonTest, screenReadersReadTheTextAsAButton)
 
     button->setText(QStringLiteral("Διψάω"));
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Διψάω"));
+
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                   QAccessibleActionInterface::setFocusAction()}));
+    button->setFocusPolicy(Qt::NoFocus);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()})
+        << "a button that never takes the focus can still be pressed";
+}
+
+TEST_F(ItButtonTest, aNameItsWindowGaveIsReadInsteadOfTheText)
+{
+    button->setText(QStringLiteral("►"));
+    button->setAccessibleName(QStringLiteral("Επόμενο"));
+    button->setText(QStringLiteral("»"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+              QStringLiteral("Επόμενο"));
+    EXPECT_EQ(button->Text(), QStringLiteral("»"));
+}
+
+TEST_F(ItButtonTest, theAccessiblePressClicksOnceFromTheEventLoopWhileTheButtonIsUsable)
+{
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(button)->actionInterface();
+    const auto press = [actions] { actions->doAction(QAccessibleActionInterface::pressAction()); };
+    press();
+    EXPECT_EQ(clicks, 0) << "the click came inside the assistive technology's call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+
+    button->setEnabled(false);
+    press();
+    button->setEnabled(true);
+    button->hide();
+    press();
+    window.hide();
+    button->show();
+    press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1) << "a disabled button, or one the person cannot see, was pressed";
+    EXPECT_EQ(rightClicks, 0);
+}
+
+TEST_F(ItButtonTest, theAccessiblePressDoesNotReachAButtonBehindAModalWindow)
+{
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(button)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QDialog editor;
+    editor.setModal(true);
+    editor.show();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "a press came through the modal window that opened before it ran";
+
+    editor.hide();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ItButtonTest, aPressPendingWhenTheButtonIsDestroyedIsDropped)
+{
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    delete button;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ItButtonTest, takesTheFocusAndShowsIt)

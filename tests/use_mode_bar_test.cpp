@@ -265,8 +265,9 @@ const KeyCase kKeysWithoutCommand[] = {
     {"AltL", Qt::Key_L, Qt::AltModifier},
     {"CtrlAltL", Qt::Key_L, Qt::ControlModifier | Qt::AltModifier},
     {"CtrlShiftAltL", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier},
-    {"Return", Qt::Key_Return, Qt::NoModifier},
-    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"ShiftSpace", Qt::Key_Space, Qt::ShiftModifier},
+    {"CtrlReturn", Qt::Key_Return, Qt::ControlModifier},
+    {"AltEnter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
     {"F1", Qt::Key_F1, Qt::NoModifier},
 };
 
@@ -292,6 +293,48 @@ TEST_P(KeysWithoutCommand, leaveTheBarAsItIs)
     EXPECT_TRUE(laterModeLoads.isEmpty());
     EXPECT_TRUE(log.calls.isEmpty()) << "a key pressed a button";
     EXPECT_TRUE(context().notices().openKinds().isEmpty());
+}
+
+// The keys that press a focused push button.
+const KeyCase kPressingKeys[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"Return", Qt::Key_Return, Qt::NoModifier},
+    {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+};
+
+class PressingKeys : public UseModeBarTest, public ::testing::WithParamInterface<KeyCase> {};
+
+INSTANTIATE_TEST_SUITE_P(UseModeBar, PressingKeys, ::testing::ValuesIn(kPressingKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PressingKeys, pressTheButtonTabReachedOnceHoweverLongTheyAreHeld)
+{
+    openBar(kHorizontalBar);
+    activate(barWidget(kHorizontalBar));
+    button(kHorizontalBar, 1)->takeFocus();
+    for (int i = 0; i < 3; ++i) {
+        pressKey(kHorizontalBar, Qt::Key_Tab);
+    }
+    ASSERT_EQ(barWidget(kHorizontalBar)->focusWidget(), button(kHorizontalBar, 4));
+    holdKeyOnFocus(kHorizontalBar, GetParam().key, 4, GetParam().modifiers);
+    EXPECT_EQ(log.calls, (Calls{communicate(QStringLiteral("Ανάγκη 4"))}));
+    EXPECT_EQ(visibleWindows(), QStringList{kHorizontalBar});
+}
+
+TEST_P(EachUseModeBar, anAccessiblePressHandsTheTextToTheHostAsAClickDoes)
+{
+    openBar(GetParam().bar);
+    pressAccessibly(button(GetParam().bar, 7));
+    EXPECT_EQ(log.calls, (Calls{communicate(QStringLiteral("Ανάγκη 7"))}));
+}
+
+TEST_F(UseModeBarTest, anAccessiblePressOnTheHiddenBarHandsNothingOn)
+{
+    openBar(kHorizontalBar);
+    configure(QStringLiteral("Invisible"));
+    log.calls.clear();
+    pressAccessibly(button(kHorizontalBar, 2));
+    EXPECT_TRUE(log.calls.isEmpty());
 }
 
 TEST_P(EachUseModeBar, ctrlCOpensTheRealConstructionWindowWithTheSet)

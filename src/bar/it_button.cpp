@@ -1,10 +1,11 @@
 #include "bar/it_button.h"
 
+#include "bar/it_button_accessible.h"
 #include "common/key_codes.h"
 #include "common/paths.h"
 #include "common/units.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -166,25 +167,12 @@ FaceLayout layoutFace(const QRect& bounds, bool pressed, const QString& label, c
     return face;
 }
 
-QAccessibleInterface* accessibleButton(const QString& /*className*/, QObject* object)
-{
-    if (auto* button = qobject_cast<itButton*>(object)) {
-        return new QAccessibleWidget(button, QAccessible::Button);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 itButton::itButton(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool accessibleFactoryInstalled = [] {
-        QAccessible::installFactory(&accessibleButton);
-        return true;
-    }();
-    Q_UNUSED(accessibleFactoryInstalled);
-
+    installItButtonAccessibility();
     setFont(labelFont());
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -195,7 +183,9 @@ itButton::itButton(QWidget* parent)
 void itButton::setText(const QString& text)
 {
     m_text = text;
-    setAccessibleName(text);
+    // The text is the button's accessible name unless its window gave it another.
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
     update();
     preparePicture();
 }

@@ -34,6 +34,15 @@ const UseModeBarTraits kVerticalUseModeBar{
     QStringLiteral("SelectBarVer"),
 };
 
+namespace {
+
+bool pressesAButton(const KeyStroke& key)
+{
+    return key == KeyStroke{vk::Space, 0} || key == KeyStroke{vk::Return, 0};
+}
+
+} // namespace
+
 UseModeBar::UseModeBar(const UseModeBarTraits& traits)
     : Window(traits.name)
     , m_traits(traits)
@@ -47,8 +56,16 @@ QWidget* UseModeBar::createWidget()
     m_controls = BarControls::create(window);
     for (std::size_t i = 0; i < m_controls.buttons.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
-        connect(m_controls.buttons.at(i), &itButton::clicked, this,
+        itButton* button = m_controls.buttons.at(i);
+        connect(button, &itButton::clicked, this,
                 [this, k] { runHandler(QStringLiteral("press"), [this, k] { press(k); }); });
+        // The keys that press a focused push button press it here too. The key preview has seen
+        // the key first, so a held key (its repeats dropped there) presses once.
+        connect(button, &itButton::keyDown, this, [this, k](int16_t& keyCode, int16_t& shift) {
+            if (pressesAButton(KeyStroke{keyCode, shift})) {
+                runHandler(QStringLiteral("press"), [this, k] { press(k); });
+            }
+        });
     }
     new KeyPreview(window, [this](const KeyStroke& key) {
         runHandler(QStringLiteral("key"), [this, &key] { handleKey(key); });
@@ -61,8 +78,8 @@ void UseModeBar::onLoad()
 {
     LoadWindowGeometry(*this, m_traits.geometrySection);
     ButSum = 10;
-    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum),
-                     m_controls.frames, m_controls.buttons);
+    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum), m_controls.frames,
+                     m_controls.buttons);
     MyOpen();
 }
 

@@ -8,6 +8,7 @@
 #include "common/units.h"
 #include "scanning/scan_layout.h"
 #include "scanning/scan_layout_apply.h"
+#include "scanning/scanning_bar_accessible.h"
 #include "shell/settings.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ QWidget* ScanningBar::createWidget()
     auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window->setWindowTitle(m_traits.caption);
     createControls(window);
+    m_accessibility = new ScanningBarAccessibility(window, m_traits.orientation);
     new KeyPreview(window, [this](const KeyStroke& key) {
         runHandler(QStringLiteral("key"), [this, &key] { handleShortcut(key); });
     });
@@ -303,6 +305,7 @@ void ScanningBar::paintFrame(const QString& frame, int32_t colour)
 {
     if (auto* control = dynamic_cast<FrameControl*>(namedControl(frame))) {
         control->setBackColor(colour);
+        m_accessibility->framePainted(frame, colour);
     }
 }
 

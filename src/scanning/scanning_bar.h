@@ -21,6 +21,7 @@ namespace halvenrow {
 
 class FrameControl;
 class itButton;
+class ScanningBarAccessibility;
 struct KeyStroke;
 
 // What the horizontal and vertical scanning bars differ in.
@@ -103,6 +104,7 @@ private:
     QTimer* m_timerNext = nullptr;
     QTimer* m_timerS = nullptr;
     QHash<QString, QWidget*> m_controlsByName;
+    ScanningBarAccessibility* m_accessibility = nullptr;
     std::unique_ptr<Publisher> m_publisher;
 };
 

@@ -5,7 +5,6 @@
 #include "scanning/scanning_bar.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -179,24 +178,6 @@ QString ScanningTest::focused(const QString& barName) const
     }
     const QWidget* focus = found->widget()->focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
-}
-
-void ScanningTest::holdKeyOnFocus(const QString& barName, int key, int repeats)
-{
-    ScanningBar* found = bar(barName);
-    ASSERT_TRUE(found != nullptr && found->isVisible()) << barName.toStdString();
-    QWidget* widget = found->widget();
-    activate(widget);
-    QWidget* receiver = widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
-    QTest::keyPress(receiver, static_cast<Qt::Key>(key));
-    // The window system repeats a held key as release and press pairs marked as repeats.
-    for (int i = 0; i < repeats; ++i) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(receiver, &release);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(receiver, &press);
-    }
-    QTest::keyRelease(receiver, static_cast<Qt::Key>(key));
 }
 
 void ScanningTest::clickOn(const QString& barName, const QString& name)

@@ -126,9 +126,7 @@ protected:
     // The window's focused control (also when the window is not active); empty for none.
     QString focused(const QString& bar) const;
 
-    // The person's side (pressKey sends a key to the focused control). A key held down: one
-    // press, then auto-repeated presses, then the release.
-    void holdKeyOnFocus(const QString& bar, int key, int repeats);
+    // The person's side (pressKey and holdKeyOnFocus send keys to the focused control).
     void clickOn(const QString& bar, const QString& name);
 
     // The host log without the calls of the given methods.

@@ -5,8 +5,10 @@
 #include "shell/ini_file.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -175,7 +177,7 @@ void UseModeTest::clickControl(const QString& windowName, const QString& control
     QTest::mouseClick(target, Qt::LeftButton);
 }
 
-void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModifiers modifiers)
+QWidget* UseModeTest::keyReceiver(const QString& windowName) const
 {
     Window& found = loaded(windowName);
     if (!found.isVisible()) {
@@ -183,7 +185,12 @@ void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModif
     }
     QWidget* widget = found.widget();
     activate(widget);
-    QWidget* receiver = widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+    return widget->focusWidget() != nullptr ? widget->focusWidget() : widget;
+}
+
+void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* receiver = keyReceiver(windowName);
     if (key > 0x7f && key < Qt::Key_Escape) {
         // A letter outside ASCII (a Greek accelerator) has no ASCII text of its own.
         QTest::sendKeyEvent(QTest::Click, receiver, static_cast<Qt::Key>(key),
@@ -191,6 +198,31 @@ void UseModeTest::pressKey(const QString& windowName, int key, Qt::KeyboardModif
     } else {
         QTest::keyClick(receiver, static_cast<Qt::Key>(key), modifiers);
     }
+}
+
+void UseModeTest::holdKeyOnFocus(const QString& windowName, int key, int repeats,
+                                 Qt::KeyboardModifiers modifiers)
+{
+    QWidget* receiver = keyReceiver(windowName);
+    QTest::keyPress(receiver, static_cast<Qt::Key>(key), modifiers);
+    // The window system repeats a held key as release and press pairs marked as repeats.
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &release);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &press);
+    }
+    QTest::keyRelease(receiver, static_cast<Qt::Key>(key), modifiers);
+}
+
+void UseModeTest::pressAccessibly(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (accessible == nullptr || accessible->actionInterface() == nullptr) {
+        throw std::runtime_error(control->objectName().toStdString() + " offers no actions");
+    }
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
 }
 
 void UseModeTest::standInFor(const QStringList& names)

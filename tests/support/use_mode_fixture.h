@@ -77,6 +77,13 @@ protected:
     // The key goes to the window's focused control, or to the window when none has the focus.
     void pressKey(const QString& windowName, int key,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A key held down on the focused control: one press, then auto-repeated presses, then the
+    // release.
+    void holdKeyOnFocus(const QString& windowName, int key, int repeats,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The press of the control's accessible interface, as a screen reader or a switch tool
+    // makes it; returns once what the press started has run.
+    static void pressAccessibly(QWidget* control);
     static void activate(QWidget* widget);
 
     // Registers stand-ins for windows of later modes (resize, construction, language
@@ -90,6 +97,10 @@ protected:
     QStringList laterModeLoads;
 
 private:
+    // The window's focused control, or the window when none has the focus, after bringing the
+    // window to the front; the window must be shown.
+    QWidget* keyReceiver(const QString& windowName) const;
+
     std::unique_ptr<ComponentObject> m_activate;
 };
 

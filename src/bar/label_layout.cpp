@@ -127,7 +127,9 @@ QString elided(const QString& text, TextWidths& widths, qreal width)
 {
     QList<qsizetype> ends;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+    // No more characters than pixels show.
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && ends.size() <= width;
+         end = graphemes.toNextBoundary()) {
         ends.append(end);
     }
     const auto shown = [&text](qsizetype end) {
@@ -156,14 +158,49 @@ struct Line {
     qsizetype from = 0;
 };
 
-// The words in lines no wider than the width, as many on each line as fit; nothing when a word
-// does not fit as breaking allows.
+// Appends to lines the parts of a word too wide for a line, each as long as fits, broken where
+// the word may be broken. Returns where the part left over begins, which fits on a line unless
+// no break helps; stops once there are more lines than the limit.
+qsizetype breakWord(const Word& word, TextWidths& widths, qreal width, qsizetype lineLimit,
+                    const Hyphenator& hyphenator, QList<Line>& lines)
+{
+    const QList<WordBreak> breaks = breaksOf(word.text, hyphenator);
+    const auto part = [&word](qsizetype start, const WordBreak& end) {
+        return word.text.mid(start, end.at - start) + (end.addsHyphen ? kLabelHyphen : QString());
+    };
+    qsizetype start = 0;
+    auto next = breaks.cbegin();
+    while (lines.size() <= lineLimit) {
+        // A part grows with every break, so they are tried from the nearest on: a long word is
+        // measured a line at a time.
+        std::optional<WordBreak> furthest;
+        for (; next != breaks.cend() && widths.fits(part(start, *next), width); ++next) {
+            furthest = *next;
+        }
+        if (next == breaks.cend() && widths.fits(word.text.mid(start), width)) {
+            return start;
+        }
+        if (!furthest) {
+            return start;
+        }
+        lines.append({part(start, *furthest), word.from + start});
+        start = furthest->at;
+    }
+    return start;
+}
+
+// The words in lines no wider than the width, as many on each line as fit, until there are
+// more lines than the limit; nothing when a word does not fit as breaking allows.
 std::optional<QList<Line>> wrapWords(const Words& words, TextWidths& widths, qreal width,
-                                     Breaking breaking, const Hyphenator& hyphenator)
+                                     qsizetype lineLimit, Breaking breaking,
+                                     const Hyphenator& hyphenator)
 {
     QList<Line> lines;
     std::optional<Line> open;
     for (const Word& word : words.list) {
+        if (lines.size() > lineLimit) {
+            return lines;
+        }
         if (open) {
             const QString joined = open->shown + u' ' + word.text;
             if (widths.fits(joined, width)) {
@@ -180,25 +217,7 @@ std::optional<QList<Line>> wrapWords(const Words& words, TextWidths& widths, qre
         if (breaking == Breaking::BetweenWords) {
             return std::nullopt;
         }
-        // Too wide for a line of its own: as many of its syllables on each line as fit.
-        const QList<WordBreak> breaks = breaksOf(word.text, hyphenator);
-        qsizetype start = 0;
-        while (!widths.fits(word.text.mid(start), width)) {
-            std::optional<Line> part;
-            for (auto b = breaks.crbegin(); b != breaks.crend() && b->at > start; ++b) {
-                const QString shown = word.text.mid(start, b->at - start) +
-                                      (b->addsHyphen ? kLabelHyphen : QString());
-                if (widths.fits(shown, width)) {
-                    part = Line{shown, word.from + start};
-                    start = b->at;
-                    break;
-                }
-            }
-            if (!part) {
-                break;
-            }
-            lines.append(*part);
-        }
+        const qsizetype start = breakWord(word, widths, width, lineLimit, hyphenator, lines);
         const QString rest = word.text.mid(start);
         if (widths.fits(rest, width)) {
             open = Line{rest, word.from + start};
@@ -309,7 +328,7 @@ LabelLayout layoutLabel(const QString& text, const QFont& font, QSize area,
             for (qsizetype k = 0; k < faces.size(); ++k) {
                 Attempt& tried = attempt(k);
                 const std::optional<QList<Line>> lines =
-                    wrapWords(words, tried.widths, width, breaking, hyphenator);
+                    wrapWords(words, tried.widths, width, tried.maxLines, breaking, hyphenator);
                 if (lines && lines->size() <= tried.maxLines) {
                     return tried.layout(*lines);
                 }
@@ -318,7 +337,8 @@ LabelLayout layoutLabel(const QString& text, const QFont& font, QSize area,
     }
     // Nothing shows the label whole: the smallest size shows the most of it.
     Attempt& smallest = attempt(faces.size() - 1);
-    QList<Line> lines = *wrapWords(words, smallest.widths, width, Breaking::Eliding, hyphenator);
+    QList<Line> lines =
+        *wrapWords(words, smallest.widths, width, smallest.maxLines, Breaking::Eliding, hyphenator);
     if (cut || lines.size() > smallest.maxLines) {
         lines.resize(std::min<qsizetype>(lines.size(), smallest.maxLines));
         Line& last = lines.last();

@@ -80,8 +80,7 @@ struct DictionaryCase {
     const char* name;
     // Makes what stands at the path.
     std::function<void(const QString& path)> make;
-    // Whether a dictionary results; nothing: either, as long as nothing breaks.
-    std::optional<bool> loads;
+    bool loads;
 };
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -106,46 +105,38 @@ const DictionaryCase kDictionaryCases[] = {
                           "1\n");
      },
      false},
-    {"garbage", [](const QString& path) { writeBytes(path, testing::garbageBytes(4096)); },
-     std::nullopt},
+    {"garbage", [](const QString& path) { writeBytes(path, testing::garbageBytes(4096)); }, false},
     {"garbageAfterTheCharacterSet",
      [](const QString& path) { writeBytes(path, "ISO8859-7\n" + testing::garbageBytes(4096, 7)); },
-     std::nullopt},
+     false},
+    {"linkToNothing",
+     [](const QString& path) { ASSERT_TRUE(QFile::link(path + QStringLiteral(".gone"), path)); },
+     false},
+    {"linkToPatterns",
+     [](const QString& path) {
+         writeBytes(path + QStringLiteral(".real"), "ISO8859-7\n1\xe3\n");
+         ASSERT_TRUE(QFile::link(path + QStringLiteral(".real"), path));
+     },
+     true},
     {"patternsOfItsOwn", [](const QString& path) { writeBytes(path, "ISO8859-7\n1\xe3\n"); }, true},
 };
 
 class HyphenatorDictionary : public ::testing::TestWithParam<DictionaryCase> {};
 
-TEST_P(HyphenatorDictionary, withoutAUsableOneBreaksNoWord)
+TEST_P(HyphenatorDictionary, breaksOnlyWithAUsableOne)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("hyph_el_GR.dic"));
     GetParam().make(path);
     const Hyphenator hyphenator(path);
-    if (GetParam().loads) {
-        EXPECT_EQ(hyphenator.hasDictionary(), *GetParam().loads);
-    }
-    const QList<qsizetype> points = hyphenator.breakPoints(QStringLiteral("γαγαγαγα"));
-    if (!hyphenator.hasDictionary()) {
-        EXPECT_TRUE(points.isEmpty());
-    }
-    for (const qsizetype point : points) {
-        EXPECT_GE(point, 2);
-        EXPECT_LE(point, 6);
-    }
+    EXPECT_EQ(hyphenator.hasDictionary(), GetParam().loads);
+    // The usable ones break before every γ.
+    EXPECT_EQ(hyphenated(hyphenator, QStringLiteral("ΓΑΓΑΓΑΓΑ")),
+              GetParam().loads ? QStringLiteral("ΓΑ=ΓΑ=ΓΑ=ΓΑ") : QStringLiteral("ΓΑΓΑΓΑΓΑ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hyphenator, HyphenatorDictionary, ::testing::ValuesIn(kDictionaryCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Hyphenator, aDictionaryOfItsOwnBreaksAsItsPatternsSay)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("hyph_el_GR.dic"));
-    // A break before every γ.
-    writeBytes(path, "ISO8859-7\n1\xe3\n");
-    EXPECT_EQ(hyphenated(Hyphenator(path), QStringLiteral("ΑΓΑΓΑΓΑ")), QStringLiteral("ΑΓΑ=ΓΑ=ΓΑ"));
-}
 
 // Sets XDG_DATA_DIRS for one test and puts back what it was.
 class DataFolders {

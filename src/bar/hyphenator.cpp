@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,13 @@ HyphenDict* loadDictionary(const QString& path)
     } catch (const Error&) {
         return nullptr;
     }
-    if (bytes.isEmpty()) {
+    // Pattern files are lines of text: anything else is no dictionary, whatever libhyphen would
+    // make of it.
+    const bool text = std::none_of(bytes.cbegin(), bytes.cend(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value < 0x20 && byte != '\n' && byte != '\r' && byte != '\t';
+    });
+    if (bytes.isEmpty() || !text) {
         return nullptr;
     }
     // Read here with a bound, so libhyphen never opens a path itself.

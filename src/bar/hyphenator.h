@@ -15,8 +15,8 @@ public:
     // Without a dictionary: no word has a break point.
     Hyphenator();
     // The dictionary in that file. Without a break point in any word when there is no such
-    // regular file, when it is larger than any dictionary or cannot be read, when libhyphen
-    // cannot load it, or when it is not written in a single-byte character set.
+    // regular file, when it is larger than any dictionary, cannot be read or is no text, when
+    // libhyphen cannot load it, or when it is not written in a single-byte character set.
     explicit Hyphenator(const QString& dictionaryPath);
     ~Hyphenator();
     Hyphenator(const Hyphenator&) = delete;

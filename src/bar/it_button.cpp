@@ -1,6 +1,7 @@
 #include "bar/it_button.h"
 
 #include "bar/it_button_accessible.h"
+#include "bar/label_layout_cache.h"
 #include "common/key_codes.h"
 #include "common/paths.h"
 #include "common/units.h"
@@ -10,14 +11,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringList>
-#include <QTextLayout>
 
-#include <algorithm>
 #include <optional>
 
 namespace halvenrow {
@@ -69,80 +66,17 @@ void drawBevel(QPainter& painter, const QRect& bounds, const QColor& face, bool 
     }
 }
 
-constexpr qreal kSmallestPointSize = 6.0;
-
-// The part of a label that can show in an area. Every character that shows is at least a pixel
-// wide and no line is lower than the smallest label font's, so a longer label still ends in its
-// ellipsis, and a label of a megabyte is not measured again at every repaint.
-QString visiblePart(const QString& text, const QFont& font, QSize area)
-{
-    QFont smallest = font;
-    smallest.setPointSizeF(kSmallestPointSize);
-    const int lineHeight = std::max(1, QFontMetrics(smallest).lineSpacing());
-    const qsizetype lines = area.height() / lineHeight + 1;
-    const qsizetype budget = (static_cast<qsizetype>(std::max(0, area.width())) + 1) * lines;
-    return text.size() > budget ? text.left(budget) : text;
-}
-
-// The label font made smaller, down to a floor, until the longest word fits the width: a word
-// broken in the middle is harder to read than a smaller one.
-QFont fittedLabelFont(const QString& text, const QFont& font, int width)
-{
-    constexpr qreal kStep = 0.25;
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto widestWord = [&words](const QFont& candidate) {
-        const QFontMetrics metrics(candidate);
-        int widest = 0;
-        for (const QString& word : words) {
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        }
-        return widest;
-    };
-    QFont fitted = font;
-    while (width > 0 && widestWord(fitted) > width &&
-           fitted.pointSizeF() - kStep >= kSmallestPointSize) {
-        fitted.setPointSizeF(fitted.pointSizeF() - kStep);
-    }
-    return fitted;
-}
-
-// The label broken at word boundaries into at most maxLines lines of the given width; what
-// does not fit ends the last line with an ellipsis.
-QStringList labelLines(const QString& text, const QFont& font, int width, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() + 1 == maxLines) {
-            lines << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight,
-                                        width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
 // Where the label's lines and the picture go on a button's face.
 struct FaceLayout {
     // Inside the bevel and the padding.
     QRect content;
     // The part of the content above the label.
     QRect pictureArea;
-    QFont labelFont;
-    QStringList labelLines;
-    int lineHeight = 0;
+    LabelLayout label;
 };
 
 FaceLayout layoutFace(const QRect& bounds, bool pressed, const QString& label, const QFont& font,
-                      bool withPicture)
+                      int logicalDpi, bool withPicture)
 {
     FaceLayout face;
     const int inset = kBevelWidth + kPadding;
@@ -157,13 +91,9 @@ FaceLayout layoutFace(const QRect& bounds, bool pressed, const QString& label, c
     // With a picture the label takes at most the lower half; without, all of the face.
     const QRect& content = face.content;
     const int maxHeight = withPicture ? content.height() / 2 : content.height();
-    const QString shown = visiblePart(label, font, QSize(content.width(), maxHeight));
-    face.labelFont = fittedLabelFont(shown, font, content.width());
-    face.lineHeight = QFontMetrics(face.labelFont).lineSpacing();
-    face.labelLines = labelLines(shown, face.labelFont, content.width(),
-                                 std::max(1, maxHeight / face.lineHeight));
+    face.label = cachedLabelLayout(label, font, QSize(content.width(), maxHeight), logicalDpi);
     face.pictureArea.setBottom(content.bottom() -
-                               static_cast<int>(face.labelLines.size()) * face.lineHeight);
+                               static_cast<int>(face.label.lines.size()) * face.label.lineHeight);
     return face;
 }
 
@@ -283,6 +213,12 @@ void itButton::applyGeometry()
     preparePicture();
 }
 
+LabelLayout itButton::labelLayout() const
+{
+    return layoutFace(rect(), false, shownLabel(), font(), logicalDpiY(), !m_picture.isNull())
+        .label;
+}
+
 QString itButton::shownLabel() const
 {
     return m_captionLayout == kPictureOnly ? QString() : m_text;
@@ -293,7 +229,8 @@ void itButton::preparePicture()
     if (m_picture.isNull()) {
         return;
     }
-    const FaceLayout face = layoutFace(rect(), false, shownLabel(), font(), !m_picture.isNull());
+    const FaceLayout face =
+        layoutFace(rect(), false, shownLabel(), font(), logicalDpiY(), !m_picture.isNull());
     m_picture.show(face.pictureArea.size(), face.content.size(), devicePixelRatioF());
 }
 
@@ -311,14 +248,15 @@ void itButton::paintEvent(QPaintEvent* /*event*/)
     drawBevel(painter, bounds, face, pressed);
 
     const FaceLayout layout =
-        layoutFace(bounds, pressed, shownLabel(), font(), !m_picture.isNull());
-    painter.setFont(layout.labelFont);
+        layoutFace(bounds, pressed, shownLabel(), font(), logicalDpiY(), !m_picture.isNull());
+    painter.setFont(labelFaceFont(font(), layout.label.face));
     painter.setPen(textColour);
     int y = layout.pictureArea.bottom() + 1;
-    for (const QString& line : layout.labelLines) {
-        painter.drawText(QRect(layout.content.left(), y, layout.content.width(), layout.lineHeight),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
-        y += layout.lineHeight;
+    for (const QString& line : layout.label.lines) {
+        painter.drawText(
+            QRect(layout.content.left(), y, layout.content.width(), layout.label.lineHeight),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+        y += layout.label.lineHeight;
     }
     const QRect& area = layout.pictureArea;
     if (!m_picture.isNull() && !area.isEmpty()) {

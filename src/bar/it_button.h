@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bar/label_layout.h"
 #include "bar/shown_picture.h"
 #include "common/control_geometry.h"
 
@@ -35,6 +36,9 @@ public:
     // background, and not at all when its data turns out to be damaged.
     bool setPicture(const QString& componentPath);
     QString picturePath() const { return m_picturePath; }
+
+    // The label as it is drawn now, in the face and lines its size gives it; no lines when hidden.
+    LabelLayout labelLayout() const;
 
     // kPictureOnly hides the label; every other value shows it.
     int16_t captionLayout() const { return m_captionLayout; }

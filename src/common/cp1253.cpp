@@ -1,14 +1,10 @@
 #include "common/cp1253.h"
 
-#include <halvenrow/error.h>
+#include "common/code_page.h"
 
 #include <QHash>
 
 #include <array>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <iconv.h>
 
 namespace halvenrow::cp1253 {
 
@@ -21,55 +17,25 @@ constexpr char kUnencodable = '?';
 // and a file name in such bytes can still be opened.
 constexpr char16_t kUndefinedByteBase = u'\uF700';
 
-// The code page as glibc knows it, built once: decoding is a table look-up and encoding a hash
-// look-up, so no converter state is shared between threads.
-struct CodePage {
+// The code page with a private-use character for each byte it leaves undefined, built once.
+struct Windows1253 {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
 
-    CodePage()
+    Windows1253()
     {
+        const CodePage page("CP1253");
         for (int value = 0; value < 256; ++value) {
-            toUnicode[value] = static_cast<char16_t>(kUndefinedByteBase + value);
-        }
-        iconv_t converter = iconv_open("UTF-32LE", "CP1253");
-        if (converter == reinterpret_cast<iconv_t>(-1)) {
-            throw Error(QStringLiteral("The Windows-1253 code page is not available: %1.")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        }
-        for (int value = 0; value < 256; ++value) {
-            char byte = static_cast<char>(value);
-            std::array<unsigned char, 4> unit{};
-            char* in = &byte;
-            char* out = reinterpret_cast<char*>(unit.data());
-            size_t inLeft = 1;
-            size_t outLeft = unit.size();
-            const bool converted =
-                iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
-                outLeft == 0;
-            // Reset the converter so a rejected byte leaves nothing behind for the next one.
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-            if (!converted) {
-                continue;
-            }
-            const uint32_t codePoint =
-                unit[0] | (unit[1] << 8) | (unit[2] << 16) | (static_cast<uint32_t>(unit[3]) << 24);
-            // Every character of this code page lies in the Basic Multilingual Plane.
-            if (codePoint > 0xFFFF) {
-                continue;
-            }
-            toUnicode[value] = static_cast<char16_t>(codePoint);
-        }
-        iconv_close(converter);
-        for (int value = 0; value < 256; ++value) {
+            const auto byte = static_cast<unsigned char>(value);
+            toUnicode[value] = page.character(byte).value_or(undefinedByteCharacter(byte));
             fromUnicode.insert(toUnicode[value], static_cast<char>(value));
         }
     }
 };
 
-const CodePage& codePage()
+const Windows1253& codePage()
 {
-    static const CodePage page;
+    static const Windows1253 page;
     return page;
 }
 
@@ -78,7 +44,7 @@ const CodePage& codePage()
 // stops early when unencodable returns false.
 template <class Sink, class Miss> void encodeEach(const QString& text, Sink sink, Miss unencodable)
 {
-    const CodePage& page = codePage();
+    const Windows1253& page = codePage();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text.at(i).unicode();
@@ -106,7 +72,7 @@ char16_t undefinedByteCharacter(unsigned char byte)
 
 QString decode(const QByteArray& bytes)
 {
-    const CodePage& page = codePage();
+    const Windows1253& page = codePage();
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {

@@ -550,7 +550,8 @@ TEST_P(EachPictureSelection, saveWritesTheConstructionWithoutAQuestionAndTwiceGi
     const QString label = componentPath(QStringLiteral("\\Dialog Sets\\Halven\\Urgent.set.lab"));
     const QString colour = componentPath(QStringLiteral("\\Dialog Sets\\Halven\\Urgent.set.col"));
     EXPECT_EQ(writes.paths, (QStringList{label, colour, label, colour})) << "written twice";
-    EXPECT_EQ(prompts.asked(), PromptList{Prompt::editor(kEditorCaption)}) << "no question";
+    EXPECT_EQ(prompts.asked(), PromptList{Prompt::editor(kEditorCaption, oldTexts.at(2))})
+        << "no question";
     EXPECT_EQ(visibleWindows(), (QStringList{c.constructionBar, c.pictures}));
 }
 
@@ -627,7 +628,8 @@ TEST_P(PictureClose, asksTheSaveQuestionClosesTheConstructionAndReturnsToTheBar)
     clickRow(o, QStringLiteral("σπίτι"));
     closePictures(o, c.answer);
 
-    EXPECT_EQ(prompts.asked(), (PromptList{Prompt::editor(kEditorCaption), saveQuestion()}));
+    EXPECT_EQ(prompts.asked(),
+              (PromptList{Prompt::editor(kEditorCaption, oldTexts.at(0)), saveQuestion()}));
     QStringList saved = oldTexts;
     saved[0] = QStringLiteral("Νερό");
     EXPECT_EQ(labelFile(), c.answer == SaveAnswer::Yes ? crlf(saved) : labels);
@@ -717,8 +719,8 @@ TEST_P(EachPictureSelection, closingAfterTheConstructionEndedAsksAgainAndRewrite
     writes.paths.clear();
 
     closePictures(c, SaveAnswer::Yes);
-    EXPECT_EQ(prompts.asked(),
-              (PromptList{Prompt::editor(kEditorCaption), saveQuestion(), saveQuestion()}));
+    EXPECT_EQ(prompts.asked(), (PromptList{Prompt::editor(kEditorCaption, oldTexts.at(3)),
+                                           saveQuestion(), saveQuestion()}));
     EXPECT_EQ(writes.paths.size(), 2) << "the label and colour files are written again";
     EXPECT_EQ(labelFile(), labels);
     EXPECT_EQ(colourFile(), colours);

@@ -161,7 +161,8 @@ void ConstructionBar::editText(int k)
     }
     // The modal editor runs events: the window may have closed by the time it returns.
     const QPointer<itButton> target = button(k);
-    editor->showModal();
+    // The button's own text to start from: mending one letter needs no retyping.
+    editor->showModal(target->Text());
     if (editor->test && target != nullptr && isLoaded()) {
         target->setText(editor->mytext);
     }

@@ -14,6 +14,7 @@
 #include "support/sample_lexicon.h"
 
 #include <halvenrow/error.h>
+#include <halvenrow/inspection.h>
 #include <halvenrow/prompts_api.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -267,6 +269,15 @@ TEST_P(EachPictureSelection, opensAsASizableToolWindowWithItsControlsInTheirDesi
     }
     EXPECT_EQ(window->findChild<QLabel*>("Label2")->parentWidget()->objectName(), "Frame1");
     EXPECT_EQ(window->findChild<QLabel*>("Label3")->parentWidget()->objectName(), "Frame1");
+    // A picture button keeps its own twips, which is what the automation channel reports.
+    EXPECT_EQ(inspection::query(c.pictures, QStringLiteral("itButton1"),
+                                {QStringLiteral("left"), QStringLiteral("top"),
+                                 QStringLiteral("width"), QStringLiteral("height")}),
+              (QJsonObject{{QStringLiteral("left"), 0},
+                           {QStringLiteral("top"), 120},
+                           {QStringLiteral("width"), 2235},
+                           {QStringLiteral("height"), 2295}}));
+
 
     // Resizing keeps every control where it was designed.
     window->resize(window->width() + 200, window->height() + 100);

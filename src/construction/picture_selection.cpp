@@ -169,8 +169,10 @@ QWidget* PictureSelection::createWidget()
     m_list->setUniformItemSizes(true);
     m_preview = placeButton(new itButton(window), "itButton1", {0, 120, 2235, 2295});
     m_preview->setFocusPolicy(Qt::NoFocus);
-    // Placed on the pressed row when a drag starts; shows nothing itself.
+    // Placed on the pressed row when a drag starts; shows nothing itself. It lies above the
+    // list, so presses go through it: the next press on the row just chosen is the drag.
     m_dragLabel = place(new QLabel(window), "Label1", {120, 2520, 2055, 495});
+    m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* frame =
         place(new QGroupBox(QStringLiteral("Οδηγίες"), window), "Frame1", {0, 2640, 2295, 4215});
     place(new QLabel(QStringLiteral("Επιλογή Συμβόλου:"), frame), "Label2", {120, 360, 1695, 255});
@@ -265,7 +267,10 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
         return Window::eventFilter(watched, event); // closing is the unload
     }
     if (watched == m_listViewport) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // A press soon after the click that chose the row comes as a double click: it begins a
+        // drag all the same.
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             placeDragLabel(mouse->position().toPoint().y());
             m_pressPosition = mouse->position().toPoint();
@@ -274,14 +279,15 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
             m_pressed = false;
         } else if (event->type() == QEvent::MouseMove && m_pressed) {
             // The drag begins once the pointer moves with the button held, so a plain click
-            // only chooses the concept.
+            // only chooses the concept. The list does not follow the pointer meanwhile: the
+            // drag takes the pressed row, even when the pointer slips onto the next one.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if ((mouse->position().toPoint() - m_pressPosition).manhattanLength() >=
                 QApplication::startDragDistance()) {
                 m_pressed = false;
                 startDrag();
-                return true;
             }
+            return true;
         }
     }
     return Window::eventFilter(watched, event);

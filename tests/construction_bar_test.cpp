@@ -5,8 +5,8 @@
 #include "common/cp1253.h"
 #include "common/failure_notices.h"
 #include "common/units.h"
-#include "construction/picture_source.h"
 #include "fakes/failing_file_system.h"
+#include "fakes/stand_in_picture_window.h"
 #include "support/construction_fixture.h"
 
 #include <halvenrow/error.h>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPointer>
@@ -58,24 +59,6 @@ QStringList colourLines(const QList<int32_t>& colours)
     }
     return lines;
 }
-
-// The picture-selection window as the drop sees it: the concept chosen last.
-class StandInPictureWindow : public Window, public PictureSource {
-public:
-    explicit StandInPictureWindow(QString name)
-        : Window(std::move(name))
-    {
-    }
-
-    QString PicPath() const override { return picPath; }
-    QString SavePath() const override { return savePath; }
-
-    QString picPath;
-    QString savePath;
-
-protected:
-    QWidget* createWidget() override { return new QWidget(nullptr, Qt::Tool); }
-};
 
 // What the two construction windows differ in.
 struct BarCase {
@@ -127,6 +110,24 @@ protected:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::red);
         picture.save(nativeFile(QStringLiteral("Glossaria/nero.png")), "PNG");
+        writeFile(QStringLiteral("Glossaria/cut.png"), cutPicture());
+    }
+
+    // A PNG whose header is whole and whose pixels end half way.
+    static QByteArray cutPicture()
+    {
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        stripes.fill(Qt::white);
+        for (int y = 0; y < stripes.height(); ++y) {
+            for (int x = 0; x < stripes.width(); x += 2) {
+                stripes.setPixel(x, y, qRgb(x * 4, y * 4, 0));
+            }
+        }
+        QByteArray whole;
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        stripes.save(&buffer, "PNG");
+        return whole.left(whole.size() / 2);
     }
 
     ConstructionBar& open(const BarCase& c) { return openConstruction(*c.traits); }
@@ -775,6 +776,7 @@ const FailedDropCase kFailedDrops[] = {
     {"PictureFileMissing", QStringLiteral("\\Glossaria\\missing.png"), false},
     {"NoConceptChosenYet", QString(), false},
     {"AfterAGoodDrop", QStringLiteral("\\Glossaria\\missing.png"), true},
+    {"PixelsCutShort", QStringLiteral("\\Glossaria\\cut.png"), false},
 };
 
 class ConstructionFailedDrop : public ConstructionBarTest,

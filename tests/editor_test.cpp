@@ -159,21 +159,19 @@ TEST_F(EditorOnScreen, theArrowKeysLeaveTheSelectionToMendOneLetter)
     const struct {
         const char* name;
         Qt::Key first;
-        int lefts;
+        Qt::Key then;
+        int steps;
     } rows[] = {
-        {"Right goes to the end", Qt::Key_Right, 2},
-        {"Left goes to the start", Qt::Key_Left, -6},
+        {"Right goes to the end", Qt::Key_Right, Qt::Key_Left, 2},
+        {"Left goes to the start", Qt::Key_Left, Qt::Key_Right, 6},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         whenModal([&row](QWidget& modal) {
             QWidget* box = &textBox(modal);
             QTest::keyClick(box, row.first);
-            for (int i = 0; i < row.lefts; ++i) {
-                QTest::keyClick(box, Qt::Key_Left);
-            }
-            for (int i = 0; i < -row.lefts; ++i) {
-                QTest::keyClick(box, Qt::Key_Right);
+            for (int i = 0; i < row.steps; ++i) {
+                QTest::keyClick(box, row.then);
             }
             type(modal, QStringLiteral("ε"));
             QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton);

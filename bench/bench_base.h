@@ -1,7 +1,12 @@
 #pragma once
 
+#include <halvenrow/prompts_api.h>
+
 #include <QString>
 #include <QTemporaryDir>
+
+#include <cstdint>
+#include <optional>
 
 namespace halvenrow::bench {
 
@@ -34,6 +39,23 @@ private:
     QString m_previousDirectory;
     SampleBase m_sample;
     bool m_ready = false;
+};
+
+// The component's questions answered No or Cancel and its messages counted instead of shown: a
+// modal box would stop the run with nobody to answer it.
+class CountingPrompts : public HostPrompts {
+public:
+    explicit CountingPrompts(int& messages)
+        : m_messages(messages)
+    {
+    }
+    bool answerYesNo(const QString& /*text*/, const QString& /*title*/) override { return false; }
+    std::optional<int32_t> chooseColour() override { return std::nullopt; }
+    void acknowledge(const QString& /*text*/, const QString& /*title*/) override { ++m_messages; }
+    std::optional<QString> editText(const QString& /*caption*/) override { return std::nullopt; }
+
+private:
+    int& m_messages;
 };
 
 } // namespace halvenrow::bench

@@ -7,6 +7,7 @@
 #include <halvenrow/error.h>
 #include <halvenrow/prompts_api.h>
 
+#include "bench_base.h"
 #include "mdb_export.h"
 
 #include <benchmark/benchmark.h>
@@ -40,22 +41,6 @@ QString largeLexicon()
 constexpr int16_t kLargeLanguage = 1;
 constexpr int kLargeLanguageWords = 22500;
 
-// Messages counted instead of shown: a modal box would stop the run with nobody to answer it.
-class CountingPrompts : public HostPrompts {
-public:
-    explicit CountingPrompts(int& messages)
-        : m_messages(messages)
-    {
-    }
-    bool answerYesNo(const QString& /*text*/, const QString& /*title*/) override { return false; }
-    std::optional<int32_t> chooseColour() override { return std::nullopt; }
-    void acknowledge(const QString& /*text*/, const QString& /*title*/) override { ++m_messages; }
-    std::optional<QString> editText(const QString& /*caption*/) override { return std::nullopt; }
-
-private:
-    int& m_messages;
-};
-
 // A loaded component whose base directory, also the current directory, holds the large lexicon
 // and a host setting that reopens no bar when a window of the construction closes.
 class LargeLexiconComponent {
@@ -74,7 +59,7 @@ public:
         m_module = std::make_unique<Module>();
         context().state.BaseDirectory = m_base.path();
         context().state.VisLangID = kLargeLanguage;
-        installHostPrompts(std::make_unique<CountingPrompts>(m_messages));
+        installHostPrompts(std::make_unique<bench::CountingPrompts>(m_messages));
     }
 
     ~LargeLexiconComponent()

@@ -5,8 +5,8 @@
 #include "common/cp1253.h"
 #include "common/failure_notices.h"
 #include "common/units.h"
-#include "construction/picture_source.h"
 #include "fakes/failing_file_system.h"
+#include "fakes/stand_in_picture_window.h"
 #include "support/construction_fixture.h"
 
 #include <halvenrow/error.h>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPointer>
@@ -34,9 +35,10 @@ Prompt saveQuestion()
     return Prompt::question(kSaveQuestion, kTitle);
 }
 
-Prompt editor()
+// The editor, opened with the text of the button clicked.
+Prompt editor(const QString& openedWith)
 {
-    return Prompt::editor(kEditorCaption);
+    return Prompt::editor(kEditorCaption, openedWith);
 }
 
 // File content as the component writes it: Windows-1253, every line ending with CR LF.
@@ -57,24 +59,6 @@ QStringList colourLines(const QList<int32_t>& colours)
     }
     return lines;
 }
-
-// The picture-selection window as the drop sees it: the concept chosen last.
-class StandInPictureWindow : public Window, public PictureSource {
-public:
-    explicit StandInPictureWindow(QString name)
-        : Window(std::move(name))
-    {
-    }
-
-    QString PicPath() const override { return picPath; }
-    QString SavePath() const override { return savePath; }
-
-    QString picPath;
-    QString savePath;
-
-protected:
-    QWidget* createWidget() override { return new QWidget(nullptr, Qt::Tool); }
-};
 
 // What the two construction windows differ in.
 struct BarCase {
@@ -126,6 +110,24 @@ protected:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::red);
         picture.save(nativeFile(QStringLiteral("Glossaria/nero.png")), "PNG");
+        writeFile(QStringLiteral("Glossaria/cut.png"), cutPicture());
+    }
+
+    // A PNG whose header is whole and whose pixels end half way.
+    static QByteArray cutPicture()
+    {
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        stripes.fill(Qt::white);
+        for (int y = 0; y < stripes.height(); ++y) {
+            for (int x = 0; x < stripes.width(); x += 2) {
+                stripes.setPixel(x, y, qRgb(x * 4, y * 4, 0));
+            }
+        }
+        QByteArray whole;
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        stripes.save(&buffer, "PNG");
+        return whole.left(whole.size() / 2);
     }
 
     ConstructionBar& open(const BarCase& c) { return openConstruction(*c.traits); }
@@ -230,7 +232,7 @@ TEST_P(EachConstructionBar, okWithAnEmptyTextEmptiesTheButtonAndItsSavedLine)
     EXPECT_EQ(labelFile(), crlf(expected));
     EXPECT_EQ(colourFile(), crlf(colourLines(oldColours)));
     EXPECT_EQ(setFile(), crlf(oldPictures)) << "the set file is not written without drops";
-    EXPECT_EQ(prompts.asked(), (PromptList{editor(), saveQuestion()}));
+    EXPECT_EQ(prompts.asked(), (PromptList{editor(oldTexts.at(2)), saveQuestion()}));
     EXPECT_FALSE(isLoaded(c.bar));
     EXPECT_EQ(visibleWindows(), QStringList{c.useModeBar});
     EXPECT_EQ(texts(c.useModeBar), expected);
@@ -246,7 +248,46 @@ TEST_P(EachConstructionBar, okSetsTheTypedTextAndCancelOrTheCloseBoxKeepTheText)
     QStringList expected = oldTexts;
     expected[1] = QStringLiteral("Νερό");
     EXPECT_EQ(texts(c.bar), expected);
-    EXPECT_EQ(prompts.asked(), PromptList(3, editor()));
+    EXPECT_EQ(prompts.asked(),
+              (PromptList{editor(oldTexts.at(1)), editor(oldTexts.at(4)), editor(oldTexts.at(5))}));
+}
+
+// Mending one letter needs no retyping: the editor opens with the button's text. OK on it as it
+// is, or Cancel, leaves the button and its saved line as they were, byte for byte.
+TEST_F(ConstructionBarTest, theEditorOpensWithTheButtonsTextAndOkOnItOrCancelChangesNothing)
+{
+    QByteArray labels;
+    for (int k = 1; k <= 10; ++k) {
+        // A no-break space and a byte the code page leaves undefined.
+        labels += k == 3 ? QByteArray("\xCD\xE5\xF1\xFC\xA0\x98 k\r\n")
+                         : cp1253::encode(QStringLiteral("Ανάγκη %1").arg(k)).bytes + "\r\n";
+    }
+    writeFile(kLabelFile, labels);
+    open(kHorizontal);
+    const QStringList before = texts(kHorizontal.bar);
+    edit(kHorizontal, 3, EditorAnswer::okUnchanged());
+    edit(kHorizontal, 4, EditorAnswer::okUnchanged());
+    edit(kHorizontal, 5, EditorAnswer{EditorAnswer::Ending::Cancel, QStringLiteral("Ψωμί")});
+    EXPECT_EQ(texts(kHorizontal.bar), before);
+    EXPECT_EQ(prompts.asked(),
+              (PromptList{editor(before.at(2)), editor(before.at(3)), editor(before.at(4))}));
+
+    endConstruction(kHorizontal.bar, SaveAnswer::Yes);
+    EXPECT_EQ(labelFile(), labels);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'\n').toStdString();
+}
+
+// What is typed takes the place of the whole text the editor opened with.
+TEST_P(EachConstructionBar, theEditorsTextReplacesTheButtonsText)
+{
+    const BarCase& c = GetParam();
+    open(c);
+    edit(c, 2, EditorAnswer::okWithText(QStringLiteral("Νερό")));
+    EXPECT_EQ(button(c.bar, 2)->Text(), QStringLiteral("Νερό"));
+    edit(c, 2, EditorAnswer::okWithText(QStringLiteral("Κρύο νερό")));
+    EXPECT_EQ(button(c.bar, 2)->Text(), QStringLiteral("Κρύο νερό"));
+    EXPECT_EQ(prompts.asked(),
+              (PromptList{editor(oldTexts.at(1)), editor(QStringLiteral("Νερό"))}));
 }
 
 TEST_P(EachConstructionBar, anAccessiblePressEditsTheTextAsAClickDoes)
@@ -258,7 +299,7 @@ TEST_P(EachConstructionBar, anAccessiblePressEditsTheTextAsAClickDoes)
     QStringList expected = oldTexts;
     expected[3] = QStringLiteral("Νερό");
     EXPECT_EQ(texts(c.bar), expected);
-    EXPECT_EQ(prompts.asked(), PromptList{editor()});
+    EXPECT_EQ(prompts.asked(), PromptList{editor(oldTexts.at(3))});
 }
 
 struct ColourCase {
@@ -363,7 +404,7 @@ TEST_P(EachConstructionBar, ctrlShiftRLosesTheChangesWithoutAQuestion)
     edit(c, 1, EditorAnswer::okWithText(QStringLiteral("Νερό")));
     pressKey(c.bar, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
-    EXPECT_EQ(prompts.asked(), PromptList{editor()}) << "no save question";
+    EXPECT_EQ(prompts.asked(), PromptList{editor(oldTexts.at(0))}) << "no save question";
     EXPECT_EQ(laterModeLoads, QStringList{c.resizeWindow});
     EXPECT_EQ(visibleWindows(), QStringList{c.resizeWindow});
     EXPECT_FALSE(isLoaded(c.bar));
@@ -519,7 +560,7 @@ TEST_P(ConstructionLosingCharacters, areToldBeforeTheSaveAndWrittenAsQuestionMar
     for (const auto& [k, text] : GetParam().edits) {
         edit(kHorizontal, k, EditorAnswer::okWithText(text));
         expected[k - 1] = cp1253::decode(cp1253::encode(text).bytes);
-        asked << editor();
+        asked << editor(oldTexts.at(k - 1));
     }
     endConstruction(kHorizontal.bar, SaveAnswer::Yes);
     asked << saveQuestion() << Prompt::message(GetParam().message, kTitle);
@@ -604,7 +645,7 @@ TEST_P(ConstructionFailingWrite, keepsTheUnwrittenFileWholeAndTheWindowOpen)
     writes.failingWrite = writes.writes + GetParam().failingWrite;
     endConstruction(kVertical.bar, SaveAnswer::Yes);
     EXPECT_EQ(prompts.asked(),
-              (PromptList{editor(), Prompt::colour(), told, saveQuestion(), told}));
+              (PromptList{editor(oldTexts.at(0)), Prompt::colour(), told, saveQuestion(), told}));
     QStringList newTexts = oldTexts;
     newTexts[0] = QStringLiteral("Νερό");
     EXPECT_EQ(labelFile(), GetParam().labelsWritten ? crlf(newTexts) : labels);
@@ -749,6 +790,7 @@ const FailedDropCase kFailedDrops[] = {
     {"PictureFileMissing", QStringLiteral("\\Glossaria\\missing.png"), false},
     {"NoConceptChosenYet", QString(), false},
     {"AfterAGoodDrop", QStringLiteral("\\Glossaria\\missing.png"), true},
+    {"PixelsCutShort", QStringLiteral("\\Glossaria\\cut.png"), false},
 };
 
 class ConstructionFailedDrop : public ConstructionBarTest,

@@ -97,7 +97,7 @@ TEST_F(EditorOnScreen, tabGoesFromTheTextToOkToCancel)
         EXPECT_TRUE(textBox(modal).toPlainText().isEmpty()) << "Tab went into the text";
         QTest::mouseClick(&pushButton(modal, "Cancel"), Qt::LeftButton);
     });
-    editor().showModal();
+    editor().showModal({});
     EXPECT_FALSE(editor().test);
 }
 
@@ -117,7 +117,7 @@ TEST_F(EditorOnScreen, enterStartsANewLineEscapeDoesNothingAndOkAcceptsTheText)
         EXPECT_TRUE(modal.isVisible()) << "Escape closed the editor";
         QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton);
     });
-    editor().showModal();
+    editor().showModal({});
     EXPECT_TRUE(editor().test);
     EXPECT_EQ(editor().mytext, QStringLiteral(" Θέλω\r\nνερό "));
     EXPECT_FALSE(editor().isLoaded());
@@ -132,36 +132,114 @@ TEST_F(EditorOnScreen, altOIsOk)
         const QPointer<QWidget> editor(&modal); // the OK handler unloads and deletes it
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor == nullptr || !editor->isVisible(); }));
     });
-    editor().showModal();
+    editor().showModal({});
     EXPECT_TRUE(editor().test);
     EXPECT_EQ(editor().mytext, QStringLiteral("Ψωμί"));
 }
 
-TEST_F(EditorOnScreen, everyOpeningStartsEmptyAndTheCloseBoxIsCancel)
+TEST_F(EditorOnScreen, opensWithTheGivenTextAllSelectedSoTypingReplacesIt)
+{
+    whenModal([](QWidget& modal) {
+        QPlainTextEdit& box = textBox(modal);
+        EXPECT_EQ(box.toPlainText(), QStringLiteral("Θέλω\nνερό"));
+        EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("Θέλω\u2029νερό"))
+            << "all of it, both lines";
+        EXPECT_EQ(modal.focusWidget(), &box);
+        type(modal, QStringLiteral("Ψωμί"));
+        QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton);
+    });
+    editor().showModal(QStringLiteral("Θέλω\r\nνερό"));
+    EXPECT_TRUE(editor().test);
+    EXPECT_EQ(editor().mytext, QStringLiteral("Ψωμί"));
+}
+
+// One wrong letter is mended where it is, the rest kept as it was.
+TEST_F(EditorOnScreen, theArrowKeysLeaveTheSelectionToMendOneLetter)
+{
+    const struct {
+        const char* name;
+        Qt::Key first;
+        Qt::Key then;
+        int steps;
+    } rows[] = {
+        {"Right goes to the end", Qt::Key_Right, Qt::Key_Left, 2},
+        {"Left goes to the start", Qt::Key_Left, Qt::Key_Right, 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        whenModal([&row](QWidget& modal) {
+            QWidget* box = &textBox(modal);
+            QTest::keyClick(box, row.first);
+            for (int i = 0; i < row.steps; ++i) {
+                QTest::keyClick(box, row.then);
+            }
+            type(modal, QStringLiteral("ε"));
+            QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton);
+        });
+        // A no-break space stays one: a text mended elsewhere keeps it.
+        editor().showModal(QStringLiteral("Θέλω\u00A0νρό"));
+        EXPECT_TRUE(editor().test);
+        EXPECT_EQ(editor().mytext, QStringLiteral("Θέλω\u00A0νερό"));
+    }
+}
+
+// The text as the host or the label file gave it, which the box may hold otherwise.
+TEST_F(EditorOnScreen, okOnTheTextAsItOpenedGivesBackTheVeryTextAndCancelNothing)
+{
+    const QString texts[] = {
+        QStringLiteral("Νερό"),
+        QStringLiteral(" Θέλω νερό  "),
+        QStringLiteral("Θέλω\nνερό"),
+        QStringLiteral("Θέλω\rνερό"),
+        QStringLiteral("Θέλω\r\nνερό\r\n"),
+        QStringLiteral("Ένα\u00A0δύο\tτρία"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        whenModal(
+            [](QWidget& modal) { QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton); });
+        editor().showModal(text);
+        EXPECT_TRUE(editor().test);
+        EXPECT_EQ(editor().mytext, text);
+
+        whenModal([](QWidget& modal) {
+            type(modal, QStringLiteral("Ψωμί"));
+            QTest::mouseClick(&pushButton(modal, "Cancel"), Qt::LeftButton);
+        });
+        editor().showModal(text);
+        EXPECT_FALSE(editor().test);
+        EXPECT_EQ(editor().mytext, text) << "the text accepted before stays readable";
+    }
+}
+
+TEST_F(EditorOnScreen, everyOpeningShowsOnlyItsOwnTextAndTheCloseBoxIsCancel)
 {
     whenModal([](QWidget& modal) {
         type(modal, QStringLiteral("Νερό"));
         QTest::mouseClick(&pushButton(modal, "OK"), Qt::LeftButton);
     });
-    editor().showModal();
+    editor().showModal({});
     whenModal([](QWidget& modal) {
-        EXPECT_TRUE(textBox(modal).toPlainText().isEmpty());
-        type(modal, QStringLiteral("Ψωμί"));
+        EXPECT_EQ(textBox(modal).toPlainText(), QStringLiteral("Ψωμί"));
+        type(modal, QStringLiteral("Γάλα"));
         modal.close();
     });
-    editor().showModal();
+    editor().showModal(QStringLiteral("Ψωμί"));
     EXPECT_FALSE(editor().test);
     EXPECT_EQ(editor().mytext, QStringLiteral("Νερό")) << "the earlier text stays readable";
     whenModal([](QWidget& modal) {
-        EXPECT_TRUE(textBox(modal).toPlainText().isEmpty());
+        EXPECT_TRUE(textBox(modal).toPlainText().isEmpty()) << "nothing of the last opening";
         modal.close();
     });
-    editor().showModal();
+    editor().showModal({});
 }
 
-// Endings answered from a script, through the real controls.
+// Endings answered from a script, through the real controls, over the text the editor opened
+// with.
 struct EndingCase {
     const char* name;
+    QString openedWith;
     QList<EditorAnswer> answers;
     bool test;
     QString mytext;
@@ -172,32 +250,52 @@ void PrintTo(const EndingCase& c, std::ostream* out)
     *out << c.name;
 }
 
+const QString kOpened = QStringLiteral("Θέλω νερό");
+
 const EndingCase kEndings[] = {
-    {"OkWithAnEmptyBox", {EditorAnswer::okWithText({})}, true, {}},
+    {"OkWithAnEmptyBox", {}, {EditorAnswer::okWithText({})}, true, {}},
     {"OkKeepsBlanks",
+     {},
      {EditorAnswer::okWithText(QStringLiteral("  Νερό  "))},
      true,
      QStringLiteral("  Νερό  ")},
     {"OkWithSeveralLines",
+     {},
      {EditorAnswer::okWithText(QStringLiteral("Θέλω\nνερό\n"))},
      true,
      QStringLiteral("Θέλω\r\nνερό\r\n")},
     {"CancelAfterOk",
+     {},
      {EditorAnswer::okWithText(QStringLiteral("Νερό")), EditorAnswer::cancel()},
      false,
      QStringLiteral("Νερό")},
     {"CloseAfterOk",
+     {},
      {EditorAnswer::okWithText(QStringLiteral("Νερό")), EditorAnswer::close()},
      false,
      QStringLiteral("Νερό")},
     {"TypedThenCancelled",
+     {},
      {EditorAnswer{EditorAnswer::Ending::Cancel, QStringLiteral("Ψωμί")}},
      false,
      {}},
     {"OkAfterCancel",
+     {},
      {EditorAnswer::cancel(), EditorAnswer::okWithText(QStringLiteral("Ψωμί"))},
      true,
      QStringLiteral("Ψωμί")},
+    {"OkOnTheOpenedText", kOpened, {EditorAnswer::okUnchanged()}, true, kOpened},
+    {"TypingReplacesTheOpenedText",
+     kOpened,
+     {EditorAnswer::okWithText(QStringLiteral("Ψωμί"))},
+     true,
+     QStringLiteral("Ψωμί")},
+    {"DeleteErasesTheOpenedText", kOpened, {EditorAnswer::okWithText({})}, true, {}},
+    {"CancelOnTheOpenedText",
+     kOpened,
+     {EditorAnswer{EditorAnswer::Ending::Cancel, QStringLiteral("Ψωμί")}},
+     false,
+     {}},
 };
 
 class EditorEnding : public ConstructionTest, public ::testing::WithParamInterface<EndingCase> {};
@@ -207,16 +305,17 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorEnding, ::testing::ValuesIn(kEndings),
 
 TEST_P(EditorEnding, setsTestAndMytext)
 {
+    const EndingCase& c = GetParam();
     auto* editor = context().windows.get<Editor>(kEditor);
-    for (const EditorAnswer& answer : GetParam().answers) {
+    for (const EditorAnswer& answer : c.answers) {
         prompts.answerNextEditor(answer);
-        editor->showModal();
+        editor->showModal(c.openedWith);
         EXPECT_FALSE(editor->isVisible());
     }
-    EXPECT_EQ(editor->test, GetParam().test);
-    EXPECT_EQ(editor->mytext, GetParam().mytext);
+    EXPECT_EQ(editor->test, c.test);
+    EXPECT_EQ(editor->mytext, c.mytext);
     EXPECT_EQ(prompts.asked(),
-              PromptList(GetParam().answers.size(), Prompt::editor(kEditorCaption)));
+              PromptList(c.answers.size(), Prompt::editor(kEditorCaption, c.openedWith)));
 }
 
 } // namespace

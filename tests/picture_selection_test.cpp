@@ -9,11 +9,14 @@
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
 #include "support/damaged_lexicon.h"
+#include "support/event_counter.h"
 #include "support/fake_lexicon_reader.h"
 #include "support/pictures.h"
 #include "support/sample_lexicon.h"
+#include "support/x11_pointer.h"
 
 #include <halvenrow/error.h>
+#include <halvenrow/inspection.h>
 #include <halvenrow/prompts_api.h>
 
 #include <gtest/gtest.h>
@@ -21,9 +24,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -195,6 +201,16 @@ protected:
         QTest::mouseClick(list(c)->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     }
 
+    // The mouse at a point of the list's viewport, sent to the window as the window system sends
+    // it: the window finds the control under the pointer, whatever lies above the list there.
+    void mouseOnWindow(QTest::MouseAction action, const OrientationCase& c, QPoint inViewport,
+                       Qt::MouseButton mouseButton = Qt::LeftButton)
+    {
+        QWidget* window = list(c)->window();
+        QTest::mouseEvent(action, window->windowHandle(), mouseButton, Qt::NoModifier,
+                          list(c)->viewport()->mapTo(window, inViewport));
+    }
+
     void pressListKey(const OrientationCase& c, Qt::Key key)
     {
         activate(list(c)->window());
@@ -267,6 +283,14 @@ TEST_P(EachPictureSelection, opensAsASizableToolWindowWithItsControlsInTheirDesi
     }
     EXPECT_EQ(window->findChild<QLabel*>("Label2")->parentWidget()->objectName(), "Frame1");
     EXPECT_EQ(window->findChild<QLabel*>("Label3")->parentWidget()->objectName(), "Frame1");
+    // A picture button keeps its own twips, which is what the automation channel reports.
+    EXPECT_EQ(inspection::query(c.pictures, QStringLiteral("itButton1"),
+                                {QStringLiteral("left"), QStringLiteral("top"),
+                                 QStringLiteral("width"), QStringLiteral("height")}),
+              (QJsonObject{{QStringLiteral("left"), 0},
+                           {QStringLiteral("top"), 120},
+                           {QStringLiteral("width"), 2235},
+                           {QStringLiteral("height"), 2295}}));
 
     // Resizing keeps every control where it was designed.
     window->resize(window->width() + 200, window->height() + 100);
@@ -472,24 +496,68 @@ TEST_P(EachPictureSelection, theArrowKeysChooseEveryRowOnTheWay)
     EXPECT_EQ(pictures.SavePath(), QStringLiteral("\\Glossaria\\Symbols\\A\\oikia.gif"));
 }
 
-TEST_P(EachPictureSelection, aPressOnTheListPutsTheDragLabelOnThePressedRow)
+// The label lies above the list, on the row pressed last: the next press there must still
+// reach the list, or the concept just chosen could not be dragged.
+TEST_P(EachPictureSelection, aPressOnTheListPutsTheDragLabelOnThePressedRowAndGoesThroughIt)
 {
     const OrientationCase& c = GetParam();
     QWidget* window = open(c).widget();
     const auto* label = window->findChild<QLabel*>("Label1");
-    const QRect listPlace = list(c)->geometry();
-    for (const Qt::MouseButton mouseButton : {Qt::LeftButton, Qt::RightButton}) {
-        const QRect row = rowRect(c, QStringLiteral("κρύο"));
-        QTest::mousePress(list(c)->viewport(), mouseButton, Qt::NoModifier, row.center());
-        QTest::mouseRelease(list(c)->viewport(), mouseButton, Qt::NoModifier, row.center());
-        const int pressedY = list(c)->viewport()->mapTo(window, row.center()).y();
+    const auto onRowAt = [&](QPoint pressed) {
+        const QRect listPlace = list(c)->geometry();
         const int textHeight = QFontMetrics(window->font()).height();
-        EXPECT_EQ(label->geometry(),
-                  QRect(listPlace.left(), pressedY - textHeight / 2, listPlace.width(), textHeight))
-            << mouseButton;
+        const int pressedY = list(c)->viewport()->mapTo(window, pressed).y();
+        return QRect(listPlace.left(), pressedY - textHeight / 2, listPlace.width(), textHeight);
+    };
+    const QRect row = rowRect(c, QStringLiteral("κρύο"));
+    for (const Qt::MouseButton mouseButton : {Qt::LeftButton, Qt::RightButton}) {
+        // The second press falls on the label the first one placed.
+        for (const QPoint pressed : {row.center(), row.center() + QPoint(0, 2)}) {
+            mouseOnWindow(QTest::MousePress, c, pressed, mouseButton);
+            mouseOnWindow(QTest::MouseRelease, c, pressed, mouseButton);
+            EXPECT_EQ(label->geometry(), onRowAt(pressed)) << mouseButton << " at " << pressed.y();
+        }
         EXPECT_TRUE(label->text().isEmpty());
     }
+    // A press soon after a click comes as a double click, and counts as a press.
+    const QPoint again = row.center() - QPoint(0, 2);
+    QTest::mouseDClick(list(c)->viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    EXPECT_EQ(label->geometry(), onRowAt(again));
+    QTest::mouseRelease(list(c)->viewport(), Qt::LeftButton, Qt::NoModifier, again);
     EXPECT_EQ(selected(c), QStringList{QStringLiteral("κρύο")});
+}
+
+// The drop takes the concept chosen last, so the press that begins a drag must choose it first.
+TEST_P(EachPictureSelection, aPressOnAnotherRowChoosesItBeforeItIsReleased)
+{
+    const OrientationCase& c = GetParam();
+    PictureSelection& pictures = open(c);
+    clickRow(c, QStringLiteral("ψωμί"));
+    const QPoint pressed = rowRect(c, QStringLiteral("σπίτι")).center();
+    mouseOnWindow(QTest::MousePress, c, pressed);
+    EXPECT_EQ(selected(c), QStringList{QStringLiteral("σπίτι")});
+    EXPECT_EQ(preview(c)->Text(), QStringLiteral("σπίτι"));
+    EXPECT_EQ(pictures.PicPath(), picture(QStringLiteral("Symbols\\A\\oikia.gif")));
+    mouseOnWindow(QTest::MouseRelease, c, pressed);
+}
+
+// Before the pointer has gone far enough for a drag, it may slip onto the next row; the row
+// pressed stays the one chosen, since it is the one the drag will drop.
+TEST_P(EachPictureSelection, thePressedRowStaysChosenWhenThePointerSlipsBeforeTheDrag)
+{
+    const OrientationCase& c = GetParam();
+    PictureSelection& pictures = open(c);
+    const QRect row = rowRect(c, QStringLiteral("σπίτι"));
+    const QPoint pressed(row.center().x(), row.bottom() - 1);
+    const QPoint slipped = pressed + QPoint(0, 4);
+    ASSERT_LT(4, QApplication::startDragDistance()) << "the slip would begin a drag";
+    ASSERT_EQ(list(c)->itemAt(slipped)->text(), QStringLiteral("σταμάτα")) << "the next row";
+    mouseOnWindow(QTest::MousePress, c, pressed);
+    mouseOnWindow(QTest::MouseMove, c, slipped);
+    EXPECT_EQ(selected(c), QStringList{QStringLiteral("σπίτι")});
+    EXPECT_EQ(pictures.PicPath(), picture(QStringLiteral("Symbols\\A\\oikia.gif")));
+    mouseOnWindow(QTest::MouseRelease, c, slipped);
+    EXPECT_EQ(selected(c), QStringList{QStringLiteral("σπίτι")});
 }
 
 // Drops on the vertical construction window take the concept chosen last here.
@@ -550,7 +618,8 @@ TEST_P(EachPictureSelection, saveWritesTheConstructionWithoutAQuestionAndTwiceGi
     const QString label = componentPath(QStringLiteral("\\Dialog Sets\\Halven\\Urgent.set.lab"));
     const QString colour = componentPath(QStringLiteral("\\Dialog Sets\\Halven\\Urgent.set.col"));
     EXPECT_EQ(writes.paths, (QStringList{label, colour, label, colour})) << "written twice";
-    EXPECT_EQ(prompts.asked(), PromptList{Prompt::editor(kEditorCaption)}) << "no question";
+    EXPECT_EQ(prompts.asked(), PromptList{Prompt::editor(kEditorCaption, oldTexts.at(2))})
+        << "no question";
     EXPECT_EQ(visibleWindows(), (QStringList{c.constructionBar, c.pictures}));
 }
 
@@ -627,7 +696,8 @@ TEST_P(PictureClose, asksTheSaveQuestionClosesTheConstructionAndReturnsToTheBar)
     clickRow(o, QStringLiteral("σπίτι"));
     closePictures(o, c.answer);
 
-    EXPECT_EQ(prompts.asked(), (PromptList{Prompt::editor(kEditorCaption), saveQuestion()}));
+    EXPECT_EQ(prompts.asked(),
+              (PromptList{Prompt::editor(kEditorCaption, oldTexts.at(0)), saveQuestion()}));
     QStringList saved = oldTexts;
     saved[0] = QStringLiteral("Νερό");
     EXPECT_EQ(labelFile(), c.answer == SaveAnswer::Yes ? crlf(saved) : labels);
@@ -717,8 +787,8 @@ TEST_P(EachPictureSelection, closingAfterTheConstructionEndedAsksAgainAndRewrite
     writes.paths.clear();
 
     closePictures(c, SaveAnswer::Yes);
-    EXPECT_EQ(prompts.asked(),
-              (PromptList{Prompt::editor(kEditorCaption), saveQuestion(), saveQuestion()}));
+    EXPECT_EQ(prompts.asked(), (PromptList{Prompt::editor(kEditorCaption, oldTexts.at(3)),
+                                           saveQuestion(), saveQuestion()}));
     EXPECT_EQ(writes.paths.size(), 2) << "the label and colour files are written again";
     EXPECT_EQ(labelFile(), labels);
     EXPECT_EQ(colourFile(), colours);
@@ -969,6 +1039,126 @@ TEST_F(PictureSelectionTest, okWithoutAMarkedLanguageOpensTheFirstLanguage)
     settle();
     EXPECT_EQ(visibleWindows(), (QStringList{kHorizontal.constructionBar, kHorizontal.pictures}));
     EXPECT_EQ(entries(kHorizontal), kSampleLanguage1);
+}
+
+// The drag under a real window system: an X server with a window manager, the pointer moved
+// and pressed through the server as a person's mouse, the window system's own drag and drop.
+// Run by tests/x11/run-under-xvfb.
+class PictureSelectionX11 : public PictureSelectionTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            GTEST_SKIP() << "needs an X server with a window manager (tests/x11/run-under-xvfb)";
+        }
+        ASSERT_TRUE(PointerScript::available()) << "xdotool (scripts/install-deps installs it)";
+    }
+
+    // The vertical construction window and the picture window beside it, apart, so that each
+    // point lies in the one window meant.
+    void openSideBySide()
+    {
+        QWidget* pictures = open(kVertical).widget();
+        QWidget* bar = loaded(kVertical.constructionBar).widget();
+        bar->move(20, 20);
+        pictures->move(300, 20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return bar->pos() == QPoint(20, 20) && pictures->pos() == QPoint(300, 20); },
+            5000))
+            << "the window manager did not place the windows apart";
+        activate(pictures);
+    }
+
+    QPoint onScreen(const OrientationCase& c, const QString& row) const
+    {
+        return list(c)->viewport()->mapToGlobal(rowRect(c, row).center());
+    }
+
+    static QStringList moveTo(QPoint global)
+    {
+        return {QStringLiteral("mousemove"), QString::number(global.x()),
+                QString::number(global.y())};
+    }
+};
+
+struct X11DragCase {
+    const char* name;
+    QString chosenFirst;
+    QString dragged;
+    QString picture;
+    // Whether the press that begins the drag comes after the double-click time.
+    bool pauseBeforeDrag;
+};
+
+void PrintTo(const X11DragCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Rows near the top, all in view at once.
+const X11DragCase kX11Drags[] = {
+    {"TheRowJustChosen", QStringLiteral("γάλα"), QStringLiteral("γάλα"),
+     QStringLiteral("Symbols\\A\\gala.gif"), true},
+    {"TheRowJustChosenAtOnce", QStringLiteral("γάλα"), QStringLiteral("γάλα"),
+     QStringLiteral("Symbols\\A\\gala.gif"), false},
+    {"ARowNotSelected", QStringLiteral("αντίο"), QStringLiteral("βοήθεια"),
+     QStringLiteral("Symbols\\A\\voitheia.gif"), true},
+    {"ARowNotSelectedAtOnce", QStringLiteral("αντίο"), QStringLiteral("βοήθεια"),
+     QStringLiteral("Symbols\\A\\voitheia.gif"), false},
+};
+
+class PictureSelectionX11Drag : public PictureSelectionX11,
+                                public ::testing::WithParamInterface<X11DragCase> {};
+
+INSTANTIATE_TEST_SUITE_P(PictureSelectionX11, PictureSelectionX11Drag,
+                         ::testing::ValuesIn(kX11Drags),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PictureSelectionX11Drag, theDraggedRowsConceptIsDroppedOnTheButton)
+{
+    const X11DragCase& c = GetParam();
+    openSideBySide();
+    QWidget* window = loaded(kVertical.pictures).widget();
+    itButton* target = button(kVertical.constructionBar, 2);
+    const QPoint chosen = onScreen(kVertical, c.chosenFirst);
+    const QPoint dragged = onScreen(kVertical, c.dragged);
+    const QPoint clickedAfter = onScreen(kVertical, QStringLiteral("γεια"));
+    const QPoint onButton = target->mapToGlobal(target->rect().center());
+    // A second press soon after a click at the same place is a double click.
+    const EventCounter presses(list(kVertical)->viewport(),
+                               {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick});
+    const EventCounter dragMoves(target, {QEvent::DragMove});
+    const EventCounter drops(target, {QEvent::Drop});
+    // Long enough between the click and the press for them to be two clicks, or short enough to
+    // make a double click of them.
+    const QString pause = QString::number(
+        c.pauseBeforeDrag ? (QApplication::doubleClickInterval() + 200) / 1000.0 : 0.0);
+
+    PointerScript script;
+    script
+        .run(moveTo(chosen) << QStringLiteral("click") << QStringLiteral("1"), "the row chosen",
+             [&] { return selected(kVertical) == QStringList{c.chosenFirst}; })
+        .run(QStringList{QStringLiteral("sleep"), pause} + moveTo(dragged)
+                 << QStringLiteral("mousedown") << QStringLiteral("1"),
+             "the press on the list", [&] { return presses.count() == 2; })
+        // Far enough for a drag, still on the row.
+        .run(moveTo(dragged - QPoint(20, 0)), "a drag",
+             [&] { return window->findChild<QDrag*>() != nullptr; })
+        .run(moveTo(onButton), "the drag over the button", [&] { return dragMoves.count() > 0; })
+        .run({QStringLiteral("mouseup"), QStringLiteral("1")}, "the drop",
+             [&] { return drops.count() == 1; })
+        // Nothing of the drag stays behind: the list answers the next click.
+        .run(moveTo(clickedAfter) << QStringLiteral("click") << QStringLiteral("1"),
+             "the next click choosing its row",
+             [&] { return selected(kVertical) == QStringList{QStringLiteral("γεια")}; });
+    script.play();
+
+    EXPECT_TRUE(script.failure().isEmpty()) << script.failure().toStdString();
+    EXPECT_EQ(target->picturePath(), picture(c.picture));
+    EXPECT_EQ(state().ButtonSavePaths.at(2), QStringLiteral("\\Glossaria\\") + c.picture);
+    EXPECT_EQ(drops.count(), 1);
+    EXPECT_TRUE(prompts.asked().isEmpty());
 }
 
 } // namespace

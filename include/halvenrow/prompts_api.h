@@ -23,8 +23,8 @@ public:
     virtual std::optional<int32_t> chooseColour() = 0;
     // A message with an OK button alone; an empty title when it has none of its own.
     virtual void acknowledge(const QString& text, const QString& title) = 0;
-    // The spoken-text editor of the given caption: the text accepted with OK (line breaks as
-    // "\n"), or nothing for Cancel.
+    // The spoken-text editor of the given caption, which opens with the clicked button's text:
+    // the text to accept with OK in its place (line breaks as "\n"), or nothing for Cancel.
     virtual std::optional<QString> editText(const QString& caption) = 0;
 };
 

@@ -95,7 +95,14 @@ private:
 void playEditorAnswer(QDialog& editor, const EditorAnswer& answer)
 {
     editor.show();
-    typeInto(editorControl<QPlainTextEdit>(editor, QStringLiteral("Text1")), answer.typed);
+    if (answer.typed) {
+        auto& box = editorControl<QPlainTextEdit>(editor, QStringLiteral("Text1"));
+        if (answer.typed->isEmpty()) {
+            QTest::keyClick(&box, Qt::Key_Delete);
+        } else {
+            typeInto(box, *answer.typed);
+        }
+    }
     switch (answer.ending) {
     case EditorAnswer::Ending::Ok:
         QTest::mouseClick(&editorControl<QAbstractButton>(editor, QStringLiteral("OK")),

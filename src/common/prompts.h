@@ -36,17 +36,19 @@ public:
     virtual void runEditor(QDialog& editor) = 0;
 };
 
-// How an editor ends when no person is there to type: the text typed into its text box first
-// (line breaks as Enter), then OK, Cancel or the close box.
+// How an editor ends when no person is there to type: first what is typed over the text it
+// opened with, which is all selected (line breaks as Enter; an empty text is Delete, which erases
+// it; nothing leaves it as it was), then OK, Cancel or the close box.
 struct EditorAnswer {
     enum class Ending { Ok, Cancel, Close };
 
     Ending ending = Ending::Cancel;
-    QString typed;
+    std::optional<QString> typed;
 
     static EditorAnswer okWithText(QString text) { return {Ending::Ok, std::move(text)}; }
-    static EditorAnswer cancel() { return {Ending::Cancel, {}}; }
-    static EditorAnswer close() { return {Ending::Close, {}}; }
+    static EditorAnswer okUnchanged() { return {Ending::Ok, std::nullopt}; }
+    static EditorAnswer cancel() { return {Ending::Cancel, std::nullopt}; }
+    static EditorAnswer close() { return {Ending::Close, std::nullopt}; }
 };
 
 // Plays the carer's part on an editor window (text box "Text1", buttons "OK" and "Cancel") with

@@ -3,9 +3,11 @@
 #include "bar/bar_layout.h"
 #include "bar/bar_layout_apply.h"
 #include "bar/it_button.h"
+#include "bar/picture_reader.h"
 #include "common/failure_notices.h"
 #include "common/key_preview.h"
 #include "common/module_context.h"
+#include "common/paths.h"
 #include "common/prompts.h"
 #include "construction/dialog_set_save.h"
 #include "construction/editor.h"
@@ -16,7 +18,11 @@
 #include <halvenrow/error.h>
 
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
+
+#include <atomic>
+#include <optional>
 
 namespace halvenrow {
 
@@ -64,6 +70,24 @@ QString losingCharactersMessage(const QList<int>& buttons)
 QString saveFailedMessage(const Error& error)
 {
     return QStringLiteral("Η αποθήκευση δεν ολοκληρώθηκε.\n") + error.message();
+}
+
+// Whether the picture decodes whole, at no more than the size of the button it is for. A button
+// reads only the header when it is given a picture and decodes it later, in the background,
+// where damaged pixels go untold; a drop is one picture and the carer's own act, so it waits.
+bool decodesWhole(const QString& componentPath, QSize button)
+{
+    const QString file = nativePath(componentPath);
+    const std::optional<PictureHeader> header = readPictureHeader(file);
+    if (!header) {
+        return false;
+    }
+    QSize size = header->size;
+    if (size.width() > button.width() || size.height() > button.height()) {
+        size.scale(button.expandedTo({1, 1}), Qt::KeepAspectRatio);
+    }
+    const std::atomic<bool> notCancelled{false};
+    return !decodePicture(file, size.expandedTo({1, 1}), notCancelled).isNull();
 }
 
 } // namespace
@@ -161,7 +185,8 @@ void ConstructionBar::editText(int k)
     }
     // The modal editor runs events: the window may have closed by the time it returns.
     const QPointer<itButton> target = button(k);
-    editor->showModal();
+    // The button's own text to start from: mending one letter needs no retyping.
+    editor->showModal(target->Text());
     if (editor->test && target != nullptr && isLoaded()) {
         target->setText(editor->mytext);
     }
@@ -187,7 +212,8 @@ void ConstructionBar::takeDroppedPicture(int k)
         picPath = source->PicPath();
         savePath = source->SavePath();
     }
-    const bool pictureSet = button(k)->setPicture(picPath);
+    itButton* target = button(k);
+    const bool pictureSet = target->setPicture(picPath) && decodesWhole(picPath, target->size());
     moduleState().ButtonSavePaths.at(static_cast<std::size_t>(k)) = savePath;
     // Only a picture the button shows is worth keeping in the set file.
     m_pictureDropped.at(static_cast<std::size_t>(k - 1)) = pictureSet && !savePath.isEmpty();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace halvenrow {
 
@@ -91,11 +92,15 @@ void Editor::onUnload()
     m_text = nullptr;
 }
 
-void Editor::showModal()
+void Editor::showModal(const QString& text)
 {
-    // Each opening loads afresh, so the text box starts empty.
+    // Each opening loads afresh, so nothing of an earlier opening stays in the box.
     unload();
     load();
+    m_text->setPlainText(text);
+    m_text->selectAll();
+    m_openedWith = text;
+    m_openedBoxText = boxText();
     m_text->setFocus(Qt::OtherFocusReason);
     try {
         prompts().runEditor(*static_cast<QDialog*>(widget()));
@@ -106,10 +111,25 @@ void Editor::showModal()
     unload();
 }
 
+QString Editor::boxText() const
+{
+    // The raw text, since the plain one turns no-break spaces into blanks. The platform's text
+    // box holds its line breaks as CR LF.
+    QString text;
+    for (const QChar c : m_text->document()->toRawText()) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            text += QStringLiteral("\r\n");
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 void Editor::ok()
 {
-    // The platform's text box holds its line breaks as CR LF.
-    mytext = m_text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString text = boxText();
+    mytext = text == m_openedBoxText ? m_openedWith : text;
     test = true;
     m_endedWithOk = true;
     unload();

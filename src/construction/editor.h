@@ -22,9 +22,9 @@ public:
     // Whether the last opening ended with OK.
     bool test = false;
 
-    // Opens the editor with an empty text box, modally through the prompts, and returns when it
-    // has closed.
-    void showModal();
+    // Opens the editor modally through the prompts with the text in its box, all of it selected
+    // so that typing replaces it and the arrow keys edit it, and returns when it has closed.
+    void showModal(const QString& text);
 
 protected:
     QWidget* createWidget() override;
@@ -34,8 +34,14 @@ protected:
 private:
     void ok();
     void cancel();
+    // What the box holds, its line breaks as CR LF and every other character as it is.
+    QString boxText() const;
 
     QPlainTextEdit* m_text = nullptr;
+    // The text the editor opened with, and the box's text of it: OK with the box as it was
+    // gives back the very text, even where the box would have written it otherwise.
+    QString m_openedWith;
+    QString m_openedBoxText;
     bool m_endedWithOk = false;
 };
 

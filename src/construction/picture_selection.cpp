@@ -5,8 +5,8 @@
 #include "common/module_context.h"
 #include "common/paths.h"
 #include "common/prompts.h"
+#include "common/twip_placement.h"
 #include "common/twip_rect.h"
-#include "common/units.h"
 #include "construction/construction_bar.h"
 #include "shell/settings.h"
 
@@ -40,8 +40,8 @@ const QString kLexiconFolder = QStringLiteral("\\Glossaria\\");
 const QString kLexiconFile = QStringLiteral("\\Glossaria\\DBUL.MDB");
 
 // The instruction texts, their lines separated and ended by CR LF.
-const QString kChooseInstructions = QStringLiteral(
-    "1. Με τα βελάκια ή με το \r\nποντίκι επιλέξτε την \r\nέννοια που θέλετε.\r\n");
+const QString kChooseInstructions =
+    QStringLiteral("1. Με τα βελάκια ή με το \r\nποντίκι επιλέξτε την \r\nέννοια που θέλετε.\r\n");
 const QString kDragInstructions =
     QStringLiteral("2. Σύρατε με το ποντίκι \r\n(με πατημένο το \r\nαριστερό πλήκτρο) και "
                    "\r\nτοποθετήστε τη λέξη στη \r\nθέση που επιθυμείτε.\r\n");
@@ -49,17 +49,22 @@ const QString kColourInstructions =
     QStringLiteral("Δείχνοντας το σύμβολο που επιθυμείτε στον πίνακα επιλογής, πατίστε δεξί "
                    "πλήκτρο και επιλέξετε χρώμα\r\n");
 
-QRect pixels(const TwipRect& rect)
-{
-    return {twipsToPixelsX(rect.left), twipsToPixelsY(rect.top), twipSizeToPixelsX(rect.width),
-            twipSizeToPixelsY(rect.height)};
-}
-
 template <class Control> Control* place(Control* control, const char* name, const TwipRect& rect)
 {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(pixels(rect));
+    placeInTwips(*control, rect);
     return control;
+}
+
+// A picture button holds its place in twips itself; placed by pixels it would report none.
+itButton* placeButton(itButton* button, const char* name, const TwipRect& rect)
+{
+    button->setObjectName(QLatin1String(name));
+    button->setWidth(rect.width);
+    button->setHeight(rect.height);
+    button->setLeft(rect.left);
+    button->setTop(rect.top);
+    return button;
 }
 
 // The window's font as designed. MS Sans Serif is rarely installed here; the style hint lets
@@ -155,32 +160,32 @@ PictureSelection::PictureSelection(const PictureSelectionTraits& traits)
 
 QWidget* PictureSelection::createWidget()
 {
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                            Qt::CustomizeWindowHint);
     window->setWindowTitle(QStringLiteral("Korvane: Επεξεργασία Πινάκων Επιλογής Εννοιών"));
     window->setFont(designFont());
     m_list = place(new QListWidget(window), "List1", {2400, 120, 2535, 7275});
     // Every row is one line of the same font: the list need not measure tens of thousands.
     m_list->setUniformItemSizes(true);
-    m_preview = place(new itButton(window), "itButton1", {0, 120, 2235, 2295});
+    m_preview = placeButton(new itButton(window), "itButton1", {0, 120, 2235, 2295});
     m_preview->setFocusPolicy(Qt::NoFocus);
-    // Placed on the pressed row when a drag starts; shows nothing itself.
+    // Placed on the pressed row when a drag starts; shows nothing itself. It lies above the
+    // list, so presses go through it: the next press on the row just chosen is the drag.
     m_dragLabel = place(new QLabel(window), "Label1", {120, 2520, 2055, 495});
-    auto* frame = place(new QGroupBox(QStringLiteral("Οδηγίες"), window), "Frame1",
-                        {0, 2640, 2295, 4215});
+    m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* frame =
+        place(new QGroupBox(QStringLiteral("Οδηγίες"), window), "Frame1", {0, 2640, 2295, 4215});
     place(new QLabel(QStringLiteral("Επιλογή Συμβόλου:"), frame), "Label2", {120, 360, 1695, 255});
-    place(new QLabel(QStringLiteral("Επιλογή Χρώματος:"), frame), "Label3",
-          {120, 2640, 1815, 255});
+    place(new QLabel(QStringLiteral("Επιλογή Χρώματος:"), frame), "Label3", {120, 2640, 1815, 255});
     instructions(window, "Text1", kChooseInstructions, {120, 3360, 2055, 735});
     instructions(window, "Text2", kDragInstructions, {120, 4080, 1935, 1095});
     instructions(window, "Text3", kColourInstructions, {120, 5640, 1935, 1095});
-    auto* save = place(new QPushButton(QStringLiteral("&Αποθήκευση"), window), "Save",
-                       {0, 6960, 2295, 495});
+    auto* save =
+        place(new QPushButton(QStringLiteral("&Αποθήκευση"), window), "Save", {0, 6960, 2295, 495});
     save->setFocusPolicy(Qt::TabFocus);
 
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
-        runHandler(QStringLiteral("picture"), [this] { chooseConcept(); });
-    });
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this] { runHandler(QStringLiteral("picture"), [this] { chooseConcept(); }); });
     connect(save, &QPushButton::clicked, this,
             [this] { runHandler(QStringLiteral("save"), [this] { saveConstruction(); }); });
     m_listViewport = m_list->viewport();
@@ -262,7 +267,10 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
         return Window::eventFilter(watched, event); // closing is the unload
     }
     if (watched == m_listViewport) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // A press soon after the click that chose the row comes as a double click: it begins a
+        // drag all the same.
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             placeDragLabel(mouse->position().toPoint().y());
             m_pressPosition = mouse->position().toPoint();
@@ -271,14 +279,15 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
             m_pressed = false;
         } else if (event->type() == QEvent::MouseMove && m_pressed) {
             // The drag begins once the pointer moves with the button held, so a plain click
-            // only chooses the concept.
+            // only chooses the concept. The list does not follow the pointer meanwhile: the
+            // drag takes the pressed row, even when the pointer slips onto the next one.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if ((mouse->position().toPoint() - m_pressPosition).manhattanLength() >=
                 QApplication::startDragDistance()) {
                 m_pressed = false;
                 startDrag();
-                return true;
             }
+            return true;
         }
     }
     return Window::eventFilter(watched, event);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -105,8 +107,14 @@ void ScriptedPrompts::showMessage(const QString& text, const QString& title, Mes
 
 void ScriptedPrompts::runEditor(QDialog& editor)
 {
+    const auto* box = editor.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    // Raw, so that a no-break space is recorded as one; lines separated by "\n".
+    const QString openedWith =
+        box != nullptr
+            ? box->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+            : QString();
     const std::optional<EditorAnswer> answer =
-        take<EditorAnswer>(Prompt::editor(editor.windowTitle()));
+        take<EditorAnswer>(Prompt::editor(editor.windowTitle(), openedWith));
     playEditorAnswer(editor, answer.value_or(EditorAnswer::close()));
     EXPECT_FALSE(editor.isVisible()) << "the editor stayed open after its scripted answer";
 }

@@ -40,8 +40,11 @@ struct Prompt {
         return {Kind::Message, std::move(text), std::move(title)};
     }
     static Prompt colour() { return {Kind::Colour, {}, {}}; }
-    // The editor is recorded with its caption as title.
-    static Prompt editor(QString caption) { return {Kind::Editor, {}, std::move(caption)}; }
+    // The editor is recorded with the text its box opened with, and its caption as title.
+    static Prompt editor(QString caption, QString openedWith = {})
+    {
+        return {Kind::Editor, std::move(openedWith), std::move(caption)};
+    }
 };
 using PromptList = QList<Prompt>;
 

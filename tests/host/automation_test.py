@@ -184,6 +184,7 @@ def construction_round_with_answers(host, sample, work):
         "answer colour 255",
         "rclick DialogHorC itButton2",
         "select SelectPicHor List1 3",
+        "query SelectPicHor itButton1 left top width height",
         "close SelectPicHor",
         "query windows",
         "answer yes",
@@ -194,12 +195,16 @@ def construction_round_with_answers(host, sample, work):
     status, lines, stderr = run_host(host, sample, work, script, mode="direct")
     kinds = [line.get("event") or line.get("control") or "windows" for line in lines]
     # The unanswered question is an error, shown as a notice too, and keeps the picture window.
-    expect_equal(kinds, ["dialog", "dialog", "question", "error", "message", "windows",
-                         "question", "itButton1", "itButton2"], "what the round printed\n" + stderr)
-    expect_equal([w["name"] for w in lines[5]["windows"]], ["DialogHorC", "SelectPicHor"],
+    expect_equal(kinds, ["dialog", "dialog", "itButton1", "question", "error", "message",
+                         "windows", "question", "itButton1", "itButton2"],
+                 "what the round printed\n" + stderr)
+    expect_equal(lines[2], {"window": "SelectPicHor", "control": "itButton1", "left": 0,
+                            "top": 120, "width": 2235, "height": 2295},
+                 "the preview's place, in twips")
+    expect_equal([w["name"] for w in lines[6]["windows"]], ["DialogHorC", "SelectPicHor"],
                  "the windows after an unanswered save question")
-    expect_equal(lines[7]["text"], "Θέλω νερό", "the saved text in the reopened bar")
-    expect_equal(lines[8]["colour"], 255, "the saved colour in the reopened bar")
+    expect_equal(lines[8]["text"], "Θέλω νερό", "the saved text in the reopened bar")
+    expect_equal(lines[9]["colour"], 255, "the saved colour in the reopened bar")
     expect_equal(status, 0, "the exit status")
 
 

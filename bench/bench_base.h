@@ -1,6 +1,6 @@
 #pragma once
 
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include <QString>
 #include <QTemporaryDir>

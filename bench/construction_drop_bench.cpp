@@ -1,15 +1,15 @@
 // A drop on the vertical construction bar: the button takes the picture, which is decoded whole
 // before the drop is answered, so that damaged pixels are told at once.
 
-#include "bar/it_button.h"
-#include "bar/picture_decoder.h"
+#include "controls/it_button.h"
+#include "controls/picture_decoder.h"
 #include "bench_base.h"
-#include "common/module_context.h"
+#include "window/module_context.h"
 #include "construction/construction_bar.h"
 #include "fakes/stand_in_picture_window.h"
 
 #include <halvenrow/component.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,7 @@ void BM_ConstructionDropOfAPicture(benchmark::State& state)
         return;
     }
     Module module;
-    ModuleContext& context = module.context();
+    ModuleContext& context = moduleContext();
     context.state.BaseDirectory = QDir::currentPath();
     int messages = 0;
     installHostPrompts(std::make_unique<bench::CountingPrompts>(messages));

@@ -1,7 +1,8 @@
-#include "bar/it_button.h"
+#include "controls/it_button.h"
 #include "bench_base.h"
-#include "common/module_context.h"
-#include "dialogset/dialog_set.h"
+#include "window/module_context.h"
+#include "bar/bar_dialog_set.h"
+#include "bar/use_mode_bar.h"
 
 #include <halvenrow/component.h>
 
@@ -18,7 +19,7 @@ class SampleBar {
 public:
     SampleBar()
     {
-        m_module.context().state.BaseDirectory = m_sample.path();
+        moduleContext().state.BaseDirectory = m_sample.path();
         for (itButton*& button : m_buttons) {
             button = new itButton(&m_bar);
         }
@@ -48,7 +49,7 @@ void BM_OpenDialogSetUseMode(benchmark::State& state)
 {
     SampleBar bar;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(openDialogSet(DialogSetVariant::UseMode, bar.buttons()));
+        benchmark::DoNotOptimize(openDialogSet(UseModeBar::kDialogSetParts, bar.buttons()));
     }
     if (!bar.loaded()) {
         state.SkipWithError("the sample set did not load");

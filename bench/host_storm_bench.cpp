@@ -5,7 +5,7 @@
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include <benchmark/benchmark.h>
 

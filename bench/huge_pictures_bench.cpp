@@ -3,11 +3,11 @@
 
 #include "huge_pictures_bench.h"
 
-#include "bar/it_button.h"
-#include "bar/picture_decoder.h"
+#include "controls/it_button.h"
+#include "controls/picture_decoder.h"
 #include "bench_base.h"
-#include "common/module_context.h"
-#include "common/window.h"
+#include "window/module_context.h"
+#include "window/window.h"
 #include "fakes/recording_host.h"
 
 #include <halvenrow/component.h>
@@ -191,7 +191,7 @@ int runHugePicturesScenario()
 
     const std::unique_ptr<ComponentObject> activate =
         createObject(QStringLiteral("Halvenrow.Activate"));
-    Window* bar = module.context().windows.existing(kHorizontalBar);
+    Window* bar = moduleContext().windows.existing(kHorizontalBar);
     itButton* pressed = bar != nullptr && bar->isVisible() ? barButton(*bar, 4) : nullptr;
     if (pressed == nullptr) {
         std::fprintf(stderr, "the bar did not open\n");

@@ -1,5 +1,5 @@
-#include "bar/it_button.h"
-#include "common/module_context.h"
+#include "controls/it_button.h"
+#include "window/module_context.h"
 #include "support/pictures.h"
 
 #include <halvenrow/component.h>
@@ -21,7 +21,7 @@ class ButtonWithPicture {
 public:
     ButtonWithPicture()
     {
-        m_module.context().state.BaseDirectory = m_base.path();
+        moduleContext().state.BaseDirectory = m_base.path();
         QImage picture(1024, 1024, QImage::Format_RGB32);
         QPainter painter(&picture);
         painter.fillRect(picture.rect(), QLinearGradient(0, 0, 1024, 1024));

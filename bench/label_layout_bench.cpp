@@ -1,7 +1,7 @@
-#include "bar/hyphenator.h"
-#include "bar/label_layout.h"
-#include "bar/label_layout_cache.h"
-#include "common/cp1253.h"
+#include "labels/hyphenator.h"
+#include "labels/label_layout.h"
+#include "labels/label_layout_cache.h"
+#include "codec/cp1253.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "construction/lexicon.h"
-#include "construction/lexicon_answer.h"
-#include "construction/lexicon_reader.h"
+#include "lexicon/lexicon.h"
+#include "lexicon/lexicon_answer.h"
+#include "lexicon/lexicon_reader.h"
 
 #include <halvenrow/error.h>
 
@@ -41,7 +41,7 @@ void BM_ConceptIndexRead(benchmark::State& state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        const ConceptIndex index = ConceptIndex::read(file, kLargeLanguage);
+        const ConceptIndex index = readConceptIndex(file, kLargeLanguage);
         concepts = index.concepts().size();
         benchmark::DoNotOptimize(concepts);
     }
@@ -71,7 +71,7 @@ BENCHMARK(BM_ConceptIndexRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Choosing a concept in the list: the list entry looked up in the index.
 void BM_PictureFor(benchmark::State& state)
 {
-    const ConceptIndex index = ConceptIndex::read(largeLexicon(), kLargeLanguage);
+    const ConceptIndex index = readConceptIndex(largeLexicon(), kLargeLanguage);
     const QStringList& concepts = index.concepts();
     if (concepts.isEmpty()) {
         state.SkipWithError("no concepts");

@@ -1,11 +1,11 @@
-#include "bar/it_button.h"
-#include "common/module_context.h"
-#include "common/window.h"
-#include "construction/lexicon.h"
+#include "controls/it_button.h"
+#include "window/module_context.h"
+#include "window/window.h"
+#include "lexicon/lexicon.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include "bench_base.h"
 #include "mdb_export.h"
@@ -69,7 +69,7 @@ public:
     }
 
     bool ready() const { return m_ready && m_messages == 0; }
-    ModuleContext& context() { return m_module->context(); }
+    ModuleContext& context() { return moduleContext(); }
     Window* window(const QString& name) { return context().windows.find(name); }
     QString base() const { return m_base.path(); }
 
@@ -165,7 +165,7 @@ void BM_PictureSelectionChooseConcept(benchmark::State& state)
         state.SkipWithError("the window did not list the words of the language");
         return;
     }
-    const ConceptIndex index = ConceptIndex::read(largeLexicon(), kLargeLanguage);
+    const ConceptIndex index = readConceptIndex(largeLexicon(), kLargeLanguage);
     const QString sample = QStringLiteral(HALVENROW_SAMPLE_DIR "/Glossaria/Symbols/A/nero.gif");
     constexpr int kRows = 64;
     std::vector<int> rows;

@@ -1,6 +1,6 @@
-#include "bar/frame_control.h"
-#include "common/module_context.h"
-#include "common/window.h"
+#include "controls/frame_control.h"
+#include "window/module_context.h"
+#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "resize/resize_layout.h"
 
@@ -41,7 +41,7 @@ public:
         host.close();
         m_ready = QDir::setCurrent(m_base.path()) && m_ready;
         m_module = std::make_unique<Module>();
-        m_module->context().state.BaseDirectory = m_base.path();
+        moduleContext().state.BaseDirectory = m_base.path();
     }
 
     ~ResizeComponent()
@@ -51,7 +51,7 @@ public:
     }
 
     bool ready() const { return m_ready; }
-    ModuleContext& context() { return m_module->context(); }
+    ModuleContext& context() { return moduleContext(); }
 
 private:
     QString m_previousDirectory;
@@ -73,7 +73,7 @@ void BM_ResizeBarDragStep(benchmark::State& state)
         return;
     }
     const ResizeBarTraits& traits = vertical ? kVerticalResizeBar : kHorizontalResizeBar;
-    auto* window = component.context().windows.get<ResizeBar>(traits.name);
+    auto* window = moduleContext().windows.get<ResizeBar>(traits.name);
     window->show();
     QWidget* widget = window->widget();
     if (!QTest::qWaitForWindowExposed(widget) || window->DirectedScanning != mode) {

@@ -1,6 +1,6 @@
 #include "speakers.h"
 
-#include "common/cp1253.h"
+#include "codec/cp1253.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

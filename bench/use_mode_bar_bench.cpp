@@ -1,7 +1,7 @@
-#include "bar/it_button.h"
+#include "controls/it_button.h"
 #include "bench_base.h"
-#include "common/module_context.h"
-#include "common/window.h"
+#include "window/module_context.h"
+#include "window/window.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/host.h>
@@ -48,7 +48,7 @@ public:
 
     bool ready() const { return m_base.ready(); }
     int64_t received() const { return m_received; }
-    ModuleContext& context() { return m_module.context(); }
+    ModuleContext& context() { return moduleContext(); }
 
     // The bar, when it is loaded and visible with the ten pictures of the set.
     Window* shownBar()

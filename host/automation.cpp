@@ -4,8 +4,8 @@
 #include "script_host.h"
 
 #include <halvenrow/error.h>
-#include <halvenrow/inspection.h>
-#include <halvenrow/prompts_api.h>
+#include "inspection.h"
+#include "host_prompts.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

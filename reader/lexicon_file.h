@@ -9,7 +9,7 @@
 // reads counts as damage too. Jet files carry no checksums: a changed byte inside a value
 // cannot be seen.
 
-#include "construction/lexicon_rows.h"
+#include "lexicon/lexicon_rows.h"
 #include "fault.h"
 
 #include <QList>

@@ -7,7 +7,7 @@
 //     halvenrow-lexicon-reader languages FILE
 //     halvenrow-lexicon-reader pictures FILE VISLANGID
 
-#include "construction/lexicon_answer.h"
+#include "lexicon/lexicon_answer.h"
 #include "lexicon_file.h"
 
 #include <QByteArray>

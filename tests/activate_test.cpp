@@ -1,7 +1,7 @@
-#include "bar/it_button.h"
-#include "common/failure_notices.h"
-#include "common/window.h"
-#include "shell/file_system_object.h"
+#include "controls/it_button.h"
+#include "window/failure_notices.h"
+#include "window/window.h"
+#include "file_system/file_system_object.h"
 #include "support/use_mode_fixture.h"
 
 #include <halvenrow/activate.h>

@@ -2,11 +2,12 @@
 // window: the bar opens with what can be read, speaks what its buttons show, and no file is
 // created, changed or removed, inside the base directory or outside it.
 
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "common/line_file.h"
-#include "common/prompts.h"
-#include "common/window.h"
+#include "editor_answer.h"
+#include "controls/it_button.h"
+#include "codec/cp1253.h"
+#include "files/line_file.h"
+#include "window/prompts.h"
+#include "window/window.h"
 #include "construction/construction_bar.h"
 #include "support/bad_input_fixture.h"
 #include "support/byte_names.h"

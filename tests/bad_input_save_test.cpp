@@ -2,12 +2,13 @@
 // file is either as it was or wholly new, the carer is told which file failed, and the person's
 // work is kept: the construction window stays open with its changes, the bar comes back.
 
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "common/failure_notices.h"
-#include "common/prompts.h"
+#include "editor_answer.h"
+#include "controls/it_button.h"
+#include "codec/cp1253.h"
+#include "window/failure_notices.h"
+#include "window/prompts.h"
 #include "construction/construction_bar.h"
-#include "construction/dialog_set_save.h"
+#include "dialogset/dialog_set_save.h"
 #include "fakes/failing_file_system.h"
 #include "support/bad_input_fixture.h"
 #include "support/construction_fixture.h"
@@ -39,7 +40,8 @@ using testing::numberedTexts;
 using testing::PrintTo;
 using testing::WriteLog;
 
-const QString kConstruction = kHorizontalConstructionBar.name;
+// By name, not from the traits: another file's globals may not be made yet when this one is.
+const QString kConstruction = QStringLiteral("DialogHorC");
 const QString kSaveFailed = QStringLiteral("Η αποθήκευση δεν ολοκληρώθηκε.\n");
 
 class FailingSaveTest : public testing::BadInputTest {

@@ -2,10 +2,10 @@
 // points: whatever lies there, a bar or the selection form opens, the bar speaks, and no file is
 // lost, changed or added where nothing should be written.
 
-#include "bar/it_button.h"
-#include "common/failure_notices.h"
-#include "common/module_context.h"
-#include "common/window.h"
+#include "controls/it_button.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
+#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "support/bad_input_fixture.h"
 #include "support/window_rect.h"

@@ -1,6 +1,6 @@
 #include "bar/bar_layout_apply.h"
-#include "bar/frame_control.h"
-#include "bar/it_button.h"
+#include "controls/frame_control.h"
+#include "controls/it_button.h"
 
 #include <gtest/gtest.h>
 

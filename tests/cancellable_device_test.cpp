@@ -1,4 +1,4 @@
-#include "bar/cancellable_device.h"
+#include "controls/cancellable_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
+#include "editor_answer.h"
 #include "construction/construction_bar.h"
 
 #include "bar/bar_layout.h"
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "common/failure_notices.h"
-#include "common/units.h"
+#include "controls/it_button.h"
+#include "codec/cp1253.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 #include "fakes/failing_file_system.h"
 #include "fakes/stand_in_picture_window.h"
 #include "support/construction_fixture.h"
 
 #include <halvenrow/error.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include <gtest/gtest.h>
 

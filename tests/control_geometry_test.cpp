@@ -1,5 +1,5 @@
-#include "common/control_geometry.h"
-#include "common/units.h"
+#include "window/control_geometry.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/cp1253.h"
+#include "codec/cp1253.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "construction/dialog_set_save.h"
+#include "dialogset/dialog_set_save.h"
 
-#include "common/cp1253.h"
+#include "codec/cp1253.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
 

@@ -1,8 +1,13 @@
+#include "bar/bar_dialog_set.h"
+#include "bar/use_mode_bar.h"
+#include "construction/construction_bar.h"
 #include "dialogset/dialog_set.h"
+#include "dialogset/dialog_set_files.h"
+#include "scanning/scanning_bar.h"
 
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "shell/file_system_object.h"
+#include "controls/it_button.h"
+#include "codec/cp1253.h"
+#include "file_system/file_system_object.h"
 #include "support/module_fixture.h"
 #include "support/pictures.h"
 
@@ -326,7 +331,7 @@ TEST_F(DialogSetTest, aColourLineThatIsNoColourLeavesThatButtonsColour)
     writeSet(QStringLiteral("a.set"), pictureLines(QStringLiteral("p")),
              numbered(QStringLiteral("a")), lines);
     markButtons();
-    openDialogSet(DialogSetVariant::UseMode, buttons());
+    openDialogSet(UseModeBar::kDialogSetParts, buttons());
     EXPECT_EQ(colours(), expected);
 }
 
@@ -340,7 +345,7 @@ TEST_F(DialogSetTest, theFirstListedOfTwoSetsIsLoadedWithItsOwnLabelAndColourFil
              numbered(QStringLiteral("a")), colourLines(100));
     setLabelSetting("Yes");
 
-    EXPECT_EQ(openDialogSet(DialogSetVariant::UseMode, buttons()), setPath("a.set"));
+    EXPECT_EQ(openDialogSet(UseModeBar::kDialogSetParts, buttons()), setPath("a.set"));
     EXPECT_EQ(pictures(), fullPictures(pictureLines(QStringLiteral("a"))));
     EXPECT_EQ(texts(), numbered(QStringLiteral("a")));
     EXPECT_EQ(colours(), numbers(100));
@@ -355,7 +360,7 @@ TEST_F(DialogSetTest, theFolderListsItsSetsInTheOrderOfTheNameBytes)
                                 QStringLiteral("_.set"), QStringLiteral("B.set")}) {
         writeSet(name, {}, numbered(name), {});
     }
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("B.set"));
+    EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("B.set"));
     EXPECT_EQ(texts(), numbered(QStringLiteral("B.set")));
     const std::array<QString, 11>& names = state().SetNames;
     EXPECT_EQ(QStringList(names.begin() + 1, names.begin() + 5),
@@ -371,7 +376,7 @@ TEST_F(DialogSetTest, namesNotEndingExactlyInDotSetAreNoSets)
     setLabelSetting("Yes");
     markButtons();
 
-    EXPECT_EQ(openDialogSet(DialogSetVariant::UseMode, buttons()), setPath(QString()));
+    EXPECT_EQ(openDialogSet(UseModeBar::kDialogSetParts, buttons()), setPath(QString()));
     EXPECT_EQ(texts(), QStringList(10, kBefore));
     EXPECT_EQ(colours(), std::vector<int32_t>(10, kBeforeColour));
     EXPECT_EQ(state().SetNames.at(1), QString());
@@ -383,7 +388,7 @@ TEST_F(DialogSetTest, ofElevenSetsTheFirstTenAreRecordedAndTheFirstIsLoaded)
     for (const QString& name : names) {
         writeSet(name, {}, numbered(name), {});
     }
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("s01.set"));
+    EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("s01.set"));
     EXPECT_EQ(texts(), numbered(QStringLiteral("s01.set")));
     const std::array<QString, 11>& setNames = state().SetNames;
     EXPECT_EQ(setNames.at(0), QString());
@@ -398,7 +403,7 @@ TEST_F(DialogSetTest, aSetNameWithLeadingBlanksIsLookedUpWithoutThem)
     writeSetFile(QStringLiteral("a.set.col"), colourLines(500));
     setLabelSetting("Yes");
 
-    EXPECT_EQ(openDialogSet(DialogSetVariant::UseMode, buttons()), setPath("a.set"));
+    EXPECT_EQ(openDialogSet(UseModeBar::kDialogSetParts, buttons()), setPath("a.set"));
     EXPECT_EQ(state().SetNames.at(1), QStringLiteral("  a.set"));
     // There is no "a.set": no pictures.
     EXPECT_EQ(pictures(), QStringList(10, QString()));
@@ -412,7 +417,7 @@ TEST_F(DialogSetTest, onlyBlanksAreTakenOffTheSetName)
     writeSetFile(QStringLiteral("\ta.set.lab"), numbered(QStringLiteral("tab")));
     writeSetFile(QStringLiteral("a.set.lab"), numbered(QStringLiteral("trimmed")));
 
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("\ta.set"));
+    EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("\ta.set"));
     EXPECT_EQ(texts(), numbered(QStringLiteral("tab")));
 }
 
@@ -427,7 +432,7 @@ TEST_F(DialogSetTest, withoutAnySetTheButtonsKeepTheirDesignStateAndThePathNames
             writeSetFile(QStringLiteral("readme.txt"), numbered(QStringLiteral("readme")));
         }
         QString path;
-        EXPECT_NO_THROW(path = openDialogSet(DialogSetVariant::UseMode, buttons()));
+        EXPECT_NO_THROW(path = openDialogSet(UseModeBar::kDialogSetParts, buttons()));
         EXPECT_EQ(path, componentPath(QStringLiteral("\\Dialog Sets\\Halven\\")));
         EXPECT_EQ(texts(), QStringList(10, QString()));
         EXPECT_EQ(pictures(), QStringList(10, QString()));
@@ -442,13 +447,13 @@ TEST_F(DialogSetTest, slotsBeyondALaterScansLastKeepTheEarlierNamesAndSlotOneOut
          {QStringLiteral("a.set"), QStringLiteral("b.set"), QStringLiteral("c.set")}) {
         writeSetFile(name, {});
     }
-    openDialogSet(DialogSetVariant::Construction, buttons());
+    openDialogSet(ConstructionBar::kDialogSetParts, buttons());
     for (const QString& name :
          {QStringLiteral("a.set"), QStringLiteral("b.set"), QStringLiteral("c.set")}) {
         removeSetFile(name);
     }
     writeSetFile(QStringLiteral("d.set"), {});
-    openDialogSet(DialogSetVariant::Construction, buttons());
+    openDialogSet(ConstructionBar::kDialogSetParts, buttons());
     const std::array<QString, 11>& setNames = state().SetNames;
     EXPECT_EQ(QStringList(setNames.begin() + 1, setNames.begin() + 5),
               (QStringList{"d.set", "b.set", "c.set", QString()}));
@@ -456,11 +461,11 @@ TEST_F(DialogSetTest, slotsBeyondALaterScansLastKeepTheEarlierNamesAndSlotOneOut
     // The folder holds no set any more, but the files of slot 1 are looked up again.
     removeSetFile(QStringLiteral("d.set"));
     writeSetFile(QStringLiteral("d.set.lab"), numbered(QStringLiteral("d")));
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("d.set"));
+    EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("d.set"));
     EXPECT_EQ(texts(), numbered(QStringLiteral("d")));
 
     ASSERT_TRUE(QDir(nativeFile(QStringLiteral("Dialog Sets"))).removeRecursively());
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("d.set"));
+    EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("d.set"));
     EXPECT_EQ(setNames.at(1), QStringLiteral("d.set"));
 }
 
@@ -482,29 +487,39 @@ const LabelCase kLabelCases[] = {
     {"noSettingsFile", nullptr, false, kBeforeLayout},
 };
 
+// The bars that read their labels under the "Label" setting.
+struct BarKind {
+    const char* name;
+    DialogSetParts parts;
+};
+
+const BarKind kBarsUnderTheLabelSetting[] = {
+    {"useMode", UseModeBar::kDialogSetParts},
+    {"scanning", ScanningBar::kDialogSetParts},
+};
+
 class LabelSettingTest
     : public DialogSetTest,
-      public ::testing::WithParamInterface<std::tuple<DialogSetVariant, LabelCase>> {};
+      public ::testing::WithParamInterface<std::tuple<BarKind, LabelCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    DialogSet, LabelSettingTest,
-    ::testing::Combine(::testing::Values(DialogSetVariant::UseMode, DialogSetVariant::Scanning),
-                       ::testing::ValuesIn(kLabelCases)),
-    [](const auto& info) {
-        const bool useMode = std::get<0>(info.param) == DialogSetVariant::UseMode;
-        return std::string(useMode ? "useMode_" : "scanning_") + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(DialogSet, LabelSettingTest,
+                         ::testing::Combine(::testing::ValuesIn(kBarsUnderTheLabelSetting),
+                                            ::testing::ValuesIn(kLabelCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_P(LabelSettingTest, decidesWhetherTheTextsAreLoadedAndWhetherTheLabelsShow)
 {
-    const auto& [variant, c] = GetParam();
+    const auto& [bar, c] = GetParam();
     writeSet(QStringLiteral("a.set"), pictureLines(QStringLiteral("p")),
              numbered(QStringLiteral("Νερό")), colourLines(100));
     setLabelSetting(c.value);
     markButtons();
     const FileWatch& watch = watchFiles();
 
-    openDialogSet(variant, buttons());
+    openDialogSet(bar.parts, buttons());
     EXPECT_EQ(texts(), c.loaded ? numbered(QStringLiteral("Νερό")) : QStringList(10, kBefore));
     EXPECT_EQ(layouts(), std::vector<int16_t>(10, c.layout));
     EXPECT_EQ(watch.opened.contains(labelFilePath(setPath("a.set"))), c.loaded);
@@ -530,7 +545,7 @@ TEST_F(DialogSetTest, labelLinesAreUsedUnchangedAndAnUndefinedByteReadsAsACharac
     writeSetFile(QStringLiteral("a.set.col"), colourLines(100));
     setLabelSetting("Yes");
 
-    openDialogSet(DialogSetVariant::UseMode, buttons());
+    openDialogSet(UseModeBar::kDialogSetParts, buttons());
     const QStringList replaced = {u'A' + QChar(cp1253::undefinedByteCharacter(0xAA)) + u'B',
                                   QString(QChar(cp1253::undefinedByteCharacter(0xFF)))};
     EXPECT_EQ(texts(), unchanged + replaced + numbered(QStringLiteral("Ναι"), 5));
@@ -551,7 +566,7 @@ TEST_P(LineCountTest, eachFileAppliesTheLinesItHasUpToTheTenth)
     setLabelSetting("No");
     markButtons();
 
-    openDialogSet(DialogSetVariant::UseMode, buttons());
+    openDialogSet(UseModeBar::kDialogSetParts, buttons());
     const qsizetype unchanged = 10 - applied;
     EXPECT_EQ(pictures(), fullPictures(pictureLines(QStringLiteral("p"), applied)) +
                               QStringList(unchanged, base() + kBeforePicture));
@@ -573,18 +588,18 @@ TEST_F(DialogSetTest, allTenLinesOfAFileAreReadBeforeAnyButtonChanges)
 
     watch.failingSuffix = QStringLiteral(".set");
     markButtons();
-    EXPECT_THROW(openDialogSet(DialogSetVariant::UseMode, buttons()), Error);
+    EXPECT_THROW(openDialogSet(UseModeBar::kDialogSetParts, buttons()), Error);
     EXPECT_EQ(pictures(), QStringList(10, base() + kBeforePicture));
 
     watch.failingSuffix = QStringLiteral(".lab");
     markButtons();
-    EXPECT_THROW(openDialogSet(DialogSetVariant::UseMode, buttons()), Error);
+    EXPECT_THROW(openDialogSet(UseModeBar::kDialogSetParts, buttons()), Error);
     EXPECT_EQ(texts(), QStringList(10, kBefore));
     EXPECT_EQ(layouts(), std::vector<int16_t>(10, kBeforeLayout));
 
     watch.failingSuffix = QStringLiteral(".col");
     markButtons();
-    EXPECT_THROW(openDialogSet(DialogSetVariant::UseMode, buttons()), Error);
+    EXPECT_THROW(openDialogSet(UseModeBar::kDialogSetParts, buttons()), Error);
     EXPECT_EQ(colours(), std::vector<int32_t>(10, kBeforeColour));
 }
 
@@ -619,7 +634,7 @@ TEST_F(DialogSetTest, theUseModeBarShowsPicturesOfASetMadeWhereNamesIgnoreCase)
              QStringList(10, QStringLiteral("16777215")));
     setLabelSetting("Yes");
 
-    openDialogSet(DialogSetVariant::UseMode, buttons());
+    openDialogSet(UseModeBar::kDialogSetParts, buttons());
     EXPECT_EQ(pictures(), fullPictures(lines));
     EXPECT_TRUE(showsRed(button(1)));
     // A picture that cannot be read is the button's matter: loading goes on.
@@ -634,7 +649,7 @@ TEST_F(DialogSetTest, theScanningBarLoadsNoPictures)
              numbered(QStringLiteral("a")), colourLines(100));
     setLabelSetting("No");
 
-    EXPECT_EQ(openDialogSet(DialogSetVariant::Scanning, buttons()), setPath("a.set"));
+    EXPECT_EQ(openDialogSet(ScanningBar::kDialogSetParts, buttons()), setPath("a.set"));
     EXPECT_EQ(pictures(), QStringList(10, QString()));
     EXPECT_EQ(texts(), numbered(QStringLiteral("a")));
     EXPECT_EQ(layouts(), std::vector<int16_t>(10, itButton::kPictureOnly));
@@ -649,7 +664,7 @@ TEST_F(DialogSetTest, theConstructionBarShowsTheLabelsWhateverTheSettingAndGetsT
         SCOPED_TRACE(value);
         setLabelSetting(value);
         markButtons();
-        EXPECT_EQ(openDialogSet(DialogSetVariant::Construction, buttons()), setPath("a.set"));
+        EXPECT_EQ(openDialogSet(ConstructionBar::kDialogSetParts, buttons()), setPath("a.set"));
         EXPECT_EQ(pictures(), QStringList(10, base() + kBeforePicture));
         EXPECT_EQ(texts(), numbered(QStringLiteral("a")));
         EXPECT_EQ(layouts(), std::vector<int16_t>(10, itButton::kPictureWithLabel));

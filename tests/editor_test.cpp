@@ -1,6 +1,7 @@
+#include "editor_answer.h"
 #include "construction/editor.h"
 
-#include "common/units.h"
+#include "window/units.h"
 #include "support/construction_fixture.h"
 #include "support/modal.h"
 

@@ -1,4 +1,4 @@
-#include "common/failure_notices.h"
+#include "window/failure_notices.h"
 #include "support/module_fixture.h"
 #include "support/notices_on_screen.h"
 

@@ -1,4 +1,4 @@
-#include "shell/file_system_object.h"
+#include "file_system/file_system_object.h"
 
 #include "support/module_fixture.h"
 

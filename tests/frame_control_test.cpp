@@ -1,5 +1,5 @@
-#include "bar/frame_control.h"
-#include "common/units.h"
+#include "controls/frame_control.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 

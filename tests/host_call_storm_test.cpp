@@ -1,12 +1,12 @@
 // Whatever the host and its scanner send, in any order and at any rate, the bar keeps working.
 
-#include "common/units.h"
+#include "window/units.h"
 #include "fakes/declining_prompts.h"
 #include "support/host_storm.h"
 #include "support/use_mode_fixture.h"
 
 #include <halvenrow/component.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 #include <halvenrow/scannable.h>
 
 #include <QApplication>

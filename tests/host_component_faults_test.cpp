@@ -3,10 +3,10 @@
 // event shows one notice that takes no focus), everything else keeps working, and once the host
 // mends the component the bar speaks again.
 
-#include "bar/it_button.h"
-#include "common/failure_notices.h"
-#include "common/key_codes.h"
-#include "common/window.h"
+#include "controls/it_button.h"
+#include "window/failure_notices.h"
+#include "keys/key_codes.h"
+#include "window/window.h"
 #include "fakes/declining_prompts.h"
 #include "fakes/scripted_prompts.h"
 #include "scanning/scanning_bar.h"
@@ -17,7 +17,7 @@
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 #include <halvenrow/publisher.h>
 #include <halvenrow/scannable.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ini_editor.h"
+#include "ini_component/ini_editor.h"
 
 #include "support/module_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "shell/ini_file.h"
+#include "ini/ini_file.h"
 
-#include "common/cp1253.h"
+#include "codec/cp1253.h"
 
 #include <halvenrow/error.h>
 

@@ -1,12 +1,12 @@
-#include "bar/frame_control.h"
-#include "bar/it_button.h"
-#include "common/window.h"
+#include "controls/frame_control.h"
+#include "controls/it_button.h"
+#include "window/window.h"
 #include "fakes/recording_host.h"
 #include "support/module_fixture.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include <halvenrow/inspection.h>
+#include "inspection.h"
 #include <halvenrow/publisher.h>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "common/key_codes.h"
+#include "window/key_event.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "bar/hyphenator.h"
-#include "bar/label_layout.h"
+#include "labels/hyphenator.h"
+#include "labels/label_layout.h"
 #include "support/bad_input_fixture.h"
 #include "support/use_mode_fixture.h"
 #include "support/whole_words.h"

@@ -1,9 +1,9 @@
 #include "language/language_bar.h"
 
-#include "common/failure_notices.h"
-#include "common/twip_rect.h"
-#include "common/units.h"
-#include "language/language_offer.h"
+#include "window/failure_notices.h"
+#include "units/twip_rect.h"
+#include "window/units.h"
+#include "lexicon/language_offer.h"
 #include "support/construction_fixture.h"
 #include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"

@@ -1,4 +1,4 @@
-#include "construction/lexicon_answer.h"
+#include "lexicon/lexicon_answer.h"
 
 #include <gtest/gtest.h>
 

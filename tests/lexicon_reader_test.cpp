@@ -1,6 +1,6 @@
-#include "construction/lexicon.h"
-#include "construction/lexicon_answer.h"
-#include "construction/lexicon_reader.h"
+#include "lexicon/lexicon.h"
+#include "lexicon/lexicon_answer.h"
+#include "lexicon/lexicon_reader.h"
 #include "support/byte_names.h"
 #include "support/fake_lexicon_reader.h"
 #include "support/module_fixture.h"
@@ -72,7 +72,7 @@ TEST_P(LexiconReaderFault, becomesAnErrorNamingTheFileForEveryRead)
     reader.install(context());
     const std::string expected = c.message(lexicon(), reader.path()).toStdString();
     EXPECT_EQ(failureOf([&] { readLanguages(lexicon()); }), expected);
-    EXPECT_EQ(failureOf([&] { ConceptIndex::read(lexicon(), 1); }), expected);
+    EXPECT_EQ(failureOf([&] { readConceptIndex(lexicon(), 1); }), expected);
     EXPECT_EQ(failureOf([&] { readPictureTables(lexicon(), 2); }), expected);
 }
 
@@ -109,7 +109,7 @@ TEST_F(LexiconReaderTest, whatTheReaderStartedEndsWithIt)
 {
     const FakeLexiconReader reader(QByteArray("sleep 30 &\necho $! > \"$0.pid\"\nwait"));
     reader.install(context());
-    EXPECT_NE(failureOf([&] { ConceptIndex::read(lexicon(), 1); }), "no error");
+    EXPECT_NE(failureOf([&] { readConceptIndex(lexicon(), 1); }), "no error");
     const qint64 pid = pidIn(reader.path() + ".pid");
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(processEnds(pid)) << "the reader's own child still runs";
@@ -229,7 +229,7 @@ TEST_F(LexiconReaderTest, aReaderWhoseParentIsNotTheOneNamedEndsWithoutAnswering
 TEST_F(LexiconReaderTest, anAnswerLargerThanAPipeHoldsIsReadWhole)
 {
     // About 2 MB of rows for the large lexicon's first symbol language.
-    const ConceptIndex index = ConceptIndex::read(fixture("large"), 1);
+    const ConceptIndex index = readConceptIndex(fixture("large"), 1);
     EXPECT_EQ(index.concepts().size(), 22500);
     EXPECT_TRUE(index.pictureFor(index.concepts().last()).has_value());
 }

@@ -1,4 +1,4 @@
-#include "construction/lexicon.h"
+#include "lexicon/lexicon.h"
 #include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"
 #include "support/module_fixture.h"
@@ -230,7 +230,7 @@ TEST(LexiconLanguages, sortPutsEmptyTypesLastAndIgnoresCase)
 
 TEST(LexiconConcepts, sampleLanguageOneListsEveryRepresentedGreekWordOnceInGreekOrder)
 {
-    EXPECT_EQ(utf8(ConceptIndex::read(fixture("sample"), 1).concepts()),
+    EXPECT_EQ(utf8(readConceptIndex(fixture("sample"), 1).concepts()),
               utf8(kSampleLanguage1Words));
 }
 
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(LexiconConcepts, SampleLanguage, ::testing::ValuesIn(kS
 TEST_P(SampleLanguage, listsTheGreekWordsOfThatLanguageOnlyInOrder)
 {
     const SampleLanguageCase& c = GetParam();
-    const QStringList concepts = ConceptIndex::read(fixture("sample"), c.language).concepts();
+    const QStringList concepts = readConceptIndex(fixture("sample"), c.language).concepts();
 
     EXPECT_EQ(concepts.size(), c.count);
     EXPECT_EQ(concepts.count("γλώσσα"), concepts.contains("γλώσσα") ? 1 : 0);
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(LexiconPictures, SamplePicture, ::testing::ValuesIn(kSa
 TEST_P(SamplePicture, isTheFirstDistinctPictureOfTheWordInThatLanguage)
 {
     const PictureCase& c = GetParam();
-    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("sample"), c.language).pictureFor(c.chosen)),
+    EXPECT_EQ(utf8Picture(readConceptIndex(fixture("sample"), c.language).pictureFor(c.chosen)),
               utf8Picture(c.picture));
 }
 
@@ -353,7 +353,7 @@ TEST(LexiconConcepts, listShowsEachWordUpToItsFirstDollarSign)
     for (const Row& row : rows) {
         EXPECT_EQ(listEntryFor(row.literal), row.entry) << row.literal.toStdString();
     }
-    const ConceptIndex index = ConceptIndex::read(fixture("sample"), 1);
+    const ConceptIndex index = readConceptIndex(fixture("sample"), 1);
     QStringList entries;
     for (const QString& word : index.concepts()) {
         entries << listEntryFor(word);
@@ -390,15 +390,15 @@ INSTANTIATE_TEST_SUITE_P(LexiconConcepts, FixtureConcepts, ::testing::ValuesIn(k
 
 TEST_P(FixtureConcepts, areTheWordsOfTheChosenLanguage)
 {
-    EXPECT_EQ(utf8(ConceptIndex::read(fixture(GetParam().fixture), GetParam().language).concepts()),
+    EXPECT_EQ(utf8(readConceptIndex(fixture(GetParam().fixture), GetParam().language).concepts()),
               utf8(GetParam().concepts));
 }
 
 TEST(LexiconConcepts, edgeOrderPicturesComeFromTheChosenLanguage)
 {
-    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("edge-order"), 2).pictureFor("νερό")),
+    EXPECT_EQ(utf8Picture(readConceptIndex(fixture("edge-order"), 2).pictureFor("νερό")),
               utf8Picture(QString("Symbols\\Lower\\nero.gif")));
-    EXPECT_EQ(utf8Picture(ConceptIndex::read(fixture("many-languages"), 16).pictureFor("ναι")),
+    EXPECT_EQ(utf8Picture(readConceptIndex(fixture("many-languages"), 16).pictureFor("ναι")),
               utf8Picture(QString("Symbols\\L16\\nai.gif")));
 }
 
@@ -517,12 +517,12 @@ TEST(LexiconIndex, keepsEveryConceptBeyondTheSixteenBitCount)
 TEST(LexiconIndex, outlivesItsFileAndLeavesItClosed)
 {
     const LexiconCopy copy(lexiconFixture("sample"));
-    const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
+    const ConceptIndex index = readConceptIndex(copy.path(), 1);
     const QList<LanguageRow> languages = readLanguages(copy.path());
     EXPECT_EQ(openHandlesOn(copy.path()), 0);
 
     ASSERT_TRUE(QFile::remove(copy.path()));
-    const ConceptIndex other = ConceptIndex::read(fixture("sample"), 2);
+    const ConceptIndex other = readConceptIndex(fixture("sample"), 2);
     EXPECT_EQ(index.concepts().size(), 58);
     EXPECT_EQ(utf8Picture(index.pictureFor("σπίτι")),
               utf8Picture(QString("Symbols\\A\\oikia.gif")));
@@ -540,7 +540,7 @@ TEST(LexiconFile, tableAndColumnNamesMatchWithoutRegardToCase)
     ASSERT_TRUE(renameColumn(bytes, kLanguageColumns, "NameGR", "namegr"));
     const LexiconCopy copy(bytes);
 
-    const ConceptIndex index = ConceptIndex::read(copy.path(), 1);
+    const ConceptIndex index = readConceptIndex(copy.path(), 1);
     EXPECT_EQ(utf8(index.concepts()), utf8(kSampleLanguage1Words));
     EXPECT_EQ(utf8Picture(index.pictureFor("σπίτι")),
               utf8Picture(QString("Symbols\\A\\oikia.gif")));
@@ -593,7 +593,7 @@ std::string failureOf(Reader reader, const QString& path)
         if (reader == Reader::Languages) {
             readLanguages(path);
         } else {
-            ConceptIndex::read(path, 1);
+            readConceptIndex(path, 1);
         }
     } catch (const Error& error) {
         return error.message().toStdString();
@@ -1076,7 +1076,7 @@ TEST(LexiconFile, aLinkToASoundFileIsReadAsTheFile)
     const QString link = folder.filePath("DBUL.MDB");
     ASSERT_TRUE(linkTo(copy.path(), link));
     EXPECT_EQ(readLanguages(link).size(), 5);
-    EXPECT_EQ(ConceptIndex::read(link, 1).concepts().size(), 58);
+    EXPECT_EQ(readConceptIndex(link, 1).concepts().size(), 58);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "common/file_replacement.h"
-#include "common/line_file.h"
+#include "files/file_replacement.h"
+#include "files/line_file.h"
 
 #include <halvenrow/error.h>
 

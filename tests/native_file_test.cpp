@@ -1,10 +1,10 @@
 // Files as the file system holds them: what stands at a path, names in either encoding, lines
 // read only as far as they are used, and replacements that leave the old file whole.
 
-#include "common/cp1253.h"
-#include "common/file_replacement.h"
-#include "common/line_file.h"
-#include "common/native_file.h"
+#include "codec/cp1253.h"
+#include "files/file_replacement.h"
+#include "files/line_file.h"
+#include "files/native_file.h"
 #include "support/byte_names.h"
 
 #include <halvenrow/error.h>

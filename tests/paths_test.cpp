@@ -1,4 +1,4 @@
-#include "common/paths.h"
+#include "module/component_paths.h"
 
 #include "support/module_fixture.h"
 

@@ -1,10 +1,11 @@
-#include "construction/picture_selection.h"
+#include "editor_answer.h"
+#include "picture_selection/picture_selection.h"
 
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "common/failure_notices.h"
-#include "common/twip_rect.h"
-#include "common/units.h"
+#include "controls/it_button.h"
+#include "codec/cp1253.h"
+#include "window/failure_notices.h"
+#include "units/twip_rect.h"
+#include "window/units.h"
 #include "construction/construction_bar.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
@@ -16,8 +17,8 @@
 #include "support/x11_pointer.h"
 
 #include <halvenrow/error.h>
-#include <halvenrow/inspection.h>
-#include <halvenrow/prompts_api.h>
+#include "inspection.h"
+#include "host_prompts.h"
 
 #include <gtest/gtest.h>
 

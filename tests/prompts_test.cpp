@@ -1,9 +1,9 @@
-#include "common/prompts.h"
+#include "window/prompts.h"
 
 #include "support/modal.h"
 #include "support/module_fixture.h"
 
-#include <halvenrow/prompts_api.h>
+#include "host_prompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/units.h"
-#include "common/window.h"
+#include "window/units.h"
+#include "window/window.h"
 #include "resize/resize_bar.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/resize_fixture.h"
 
 #include <gtest/gtest.h>

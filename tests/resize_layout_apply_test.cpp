@@ -1,6 +1,6 @@
-#include "bar/frame_control.h"
-#include "bar/it_button.h"
-#include "common/units.h"
+#include "controls/frame_control.h"
+#include "controls/it_button.h"
+#include "window/units.h"
 #include "resize/resize_layout_apply.h"
 
 #include <gtest/gtest.h>

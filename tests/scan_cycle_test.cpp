@@ -1,7 +1,7 @@
 #include "scanning/scan_cycle.h"
 
-#include "common/key_codes.h"
-#include "common/units.h"
+#include "keys/key_codes.h"
+#include "window/units.h"
 #include "fakes/recording_scan_surface.h"
 
 #include <gtest/gtest.h>

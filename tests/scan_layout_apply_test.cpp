@@ -1,5 +1,5 @@
-#include "bar/frame_control.h"
-#include "bar/it_button.h"
+#include "controls/frame_control.h"
+#include "controls/it_button.h"
 #include "scanning/scan_layout_apply.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "bar/it_button.h"
-#include "common/failure_notices.h"
-#include "common/units.h"
+#include "controls/it_button.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 #include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "bar/frame_control.h"
-#include "common/window.h"
+#include "controls/frame_control.h"
+#include "window/window.h"
 #include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
 

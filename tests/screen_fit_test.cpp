@@ -1,4 +1,4 @@
-#include "common/screen_fit.h"
+#include "screens/screen_fit.h"
 
 #include <gtest/gtest.h>
 

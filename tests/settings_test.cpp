@@ -1,7 +1,8 @@
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "window/window_settings.h"
 
-#include "common/units.h"
-#include "common/window.h"
+#include "window/units.h"
+#include "window/window.h"
 #include "support/module_fixture.h"
 #include "support/window_rect.h"
 

@@ -1,4 +1,4 @@
-#include "common/units.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 

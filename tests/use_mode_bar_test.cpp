@@ -1,10 +1,10 @@
-#include "bar/it_button.h"
+#include "controls/it_button.h"
 #include "bar/use_mode_bar.h"
-#include "common/failure_notices.h"
-#include "common/key_preview.h"
-#include "common/twip_rect.h"
-#include "common/units.h"
-#include "common/window.h"
+#include "window/failure_notices.h"
+#include "window/key_preview.h"
+#include "units/twip_rect.h"
+#include "window/units.h"
+#include "window/window.h"
 #include "support/use_mode_fixture.h"
 
 #include <halvenrow/publisher.h>

@@ -1,6 +1,6 @@
-#include "common/units.h"
-#include "common/window.h"
-#include "common/window_registry.h"
+#include "window/units.h"
+#include "window/window.h"
+#include "window/window_registry.h"
 #include "support/module_fixture.h"
 #include "support/window_rect.h"
 
@@ -370,10 +370,10 @@ TEST_F(WindowTest, aWindowWhoseLoadHandlerFailedIsNotLoadedAndLoadsAfreshNextTim
 TEST(ModuleLifetime, controlsUnloadedInsideTheirHandlerGoWithTheModule)
 {
     auto module = std::make_unique<Module>();
-    module->context().windows.registerFactory(QStringLiteral("DialogHorA"), [] {
+    moduleContext().windows.registerFactory(QStringLiteral("DialogHorA"), [] {
         return std::make_unique<ProbeWindow>(QStringLiteral("DialogHorA"));
     });
-    auto* window = module->context().windows.get<ProbeWindow>(QStringLiteral("DialogHorA"));
+    auto* window = moduleContext().windows.get<ProbeWindow>(QStringLiteral("DialogHorA"));
     window->show();
     QPointer<QPushButton> button = window->button();
     window->onButtonClick = [window] { window->unload(); };
@@ -390,14 +390,15 @@ TEST(ModuleLifetime, oneModuleAtATime)
     EXPECT_THROW(moduleContext(), Error);
     {
         Module module;
-        EXPECT_EQ(&moduleContext(), &module.context());
-        EXPECT_EQ(&windowRegistry(), &module.context().windows);
+        EXPECT_EQ(&hostComponents(), &module.hostComponents());
+        EXPECT_EQ(&windowRegistry(), &moduleContext().windows);
         EXPECT_THROW(Module(), Error);
-        EXPECT_EQ(&moduleContext(), &module.context()) << "a refused second one changes nothing";
+        EXPECT_EQ(&hostComponents(), &module.hostComponents())
+            << "a refused second one changes nothing";
     }
     EXPECT_THROW(moduleContext(), Error);
     Module next;
-    EXPECT_EQ(&moduleContext(), &next.context());
+    EXPECT_EQ(&hostComponents(), &next.hostComponents());
 }
 
 struct FrameCase {

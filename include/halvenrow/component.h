@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 #include <halvenrow/host_components.h>
 
 #include <QString>
@@ -12,14 +14,14 @@ class ModuleContext;
 
 // A public class of the component, created by the host by its qualified name. The host reaches
 // its interfaces (Configuration, clsScannerEventClass, Publisher) with dynamic_cast.
-class ComponentObject {
+class HALVENROW_EXPORT ComponentObject {
 public:
     virtual ~ComponentObject() = default;
 };
 
 // The loaded component: its module-wide state, its windows and the host components it may
 // create. Create one after the QApplication and destroy it before; only one exists at a time.
-class Module {
+class HALVENROW_EXPORT Module {
 public:
     Module();
     ~Module();
@@ -32,8 +34,6 @@ public:
     // The folder of the host program, where shared pictures such as "scanout.gif" lie.
     void setHostProgramFolder(const QString& folder);
 
-    ModuleContext& context();
-
 private:
     std::unique_ptr<ModuleContext> m_context;
 };
@@ -41,6 +41,6 @@ private:
 // Creates a public class by its qualified name ("Halvenrow.Activate", "Halvenrow.Publisher",
 // "Halvenrow.ScannableHor", "Halvenrow.ScannableVer"). Throws Error for an unknown name and
 // passes on the failure of the class's creation.
-std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName);
+HALVENROW_EXPORT std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName);
 
 } // namespace halvenrow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 #include <QString>
 
 #include <stdexcept>
@@ -8,7 +10,7 @@ namespace halvenrow {
 
 // A failure that travels to whoever started the call: the host's call, or a window's event
 // handler, which shows it to the person.
-class Error : public std::runtime_error {
+class HALVENROW_EXPORT Error : public std::runtime_error {
 public:
     explicit Error(const QString& message)
         : std::runtime_error(message.toStdString())

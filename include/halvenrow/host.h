@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 // The interfaces between the component and its host. The host implements the host components
 // (sentence, INI, virtual keyboard, identifier service) and registers them by name; the
 // component implements Configuration and the scanner interface on its public classes.
@@ -24,26 +26,26 @@ inline const QString kIdentifierServiceClsid =
     QStringLiteral("{353B633D-0821-4E43-AD42-1F40C3B9D979}");
 
 // Every object created through HostComponents derives from this.
-class HostComponent {
+class HALVENROW_EXPORT HostComponent {
 public:
     virtual ~HostComponent() = default;
 };
 
 // Implemented by Activate, ScannableHor and ScannableVer: the host's text commands.
-class Configuration {
+class HALVENROW_EXPORT Configuration {
 public:
     virtual ~Configuration() = default;
     virtual void Configuration_Configure(const QString& data, const QString& PubID) = 0;
 };
 
 // "Interface.Sentence": receives every pressed button's text.
-class Sentence : public HostComponent {
+class HALVENROW_EXPORT Sentence : public HostComponent {
 public:
     virtual void Communicate(QString& text, QVariant& sender) = 0;
 };
 
 // "IniEditor.clsIniEditor": one access sequence on one INI file.
-class IniEditor : public HostComponent {
+class HALVENROW_EXPORT IniEditor : public HostComponent {
 public:
     virtual void setIniFileName(const QString& path) = 0;
     // The value text, or defaultValue when the key is absent.
@@ -54,7 +56,7 @@ public:
 };
 
 // A text file opened for reading. Each line is read when it is asked for.
-class TextReader {
+class HALVENROW_EXPORT TextReader {
 public:
     virtual ~TextReader() = default;
     // The next line without its line end; throws past the end of the file.
@@ -65,7 +67,7 @@ public:
 
 // A text file being written. Nothing reaches the disk before Close, which replaces the file
 // in one step and throws when it cannot.
-class TextWriter {
+class HALVENROW_EXPORT TextWriter {
 public:
     virtual ~TextWriter() = default;
     // Writes the text and a CR LF.
@@ -75,7 +77,7 @@ public:
 
 // "Scripting.FileSystemObject". Paths are the component's own form: the base directory followed
 // by a relative part with backslashes.
-class FileSystemObject : public HostComponent {
+class HALVENROW_EXPORT FileSystemObject : public HostComponent {
 public:
     // True only for an existing file; a folder gives false.
     virtual bool FileExists(const QString& path) = 0;
@@ -88,7 +90,7 @@ public:
 };
 
 // "VKEventClass.clsVKEventClass": the notifications of a scannable bar.
-class VKEventClass : public HostComponent {
+class HALVENROW_EXPORT VKEventClass : public HostComponent {
 public:
     virtual void VKInit(int16_t& kind, QString& items, QString& identifier) = 0;
     virtual void VKRemoveMe(QString& identifier) = 0;
@@ -98,13 +100,13 @@ public:
 };
 
 // The identifier service: hands each scannable component the text the scanner passes back.
-class IdentifierService : public HostComponent {
+class HALVENROW_EXPORT IdentifierService : public HostComponent {
 public:
     virtual QString identifierFor(QString& componentName) = 0;
 };
 
 // Implemented by ScannableHor and ScannableVer; called by the host's scanner.
-class clsScannerEventClass {
+class HALVENROW_EXPORT clsScannerEventClass {
 public:
     virtual ~clsScannerEventClass() = default;
     virtual void SetColor(int32_t BgColor, int32_t FgColor, int16_t mode) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
 
@@ -15,10 +17,10 @@ namespace halvenrow {
 // as it is, anything else (another exception, or no exception class at all) as an Error naming
 // the component and the method, so no caller meets a foreign exception and the person's notice
 // says what failed. The component's own file-system service throws nothing but Error.
-std::unique_ptr<Sentence> guarded(std::unique_ptr<Sentence> component, const QString& name);
-std::unique_ptr<IniEditor> guarded(std::unique_ptr<IniEditor> component, const QString& name);
-std::unique_ptr<VKEventClass> guarded(std::unique_ptr<VKEventClass> component, const QString& name);
-std::unique_ptr<IdentifierService> guarded(std::unique_ptr<IdentifierService> component,
+HALVENROW_EXPORT std::unique_ptr<Sentence> guarded(std::unique_ptr<Sentence> component, const QString& name);
+HALVENROW_EXPORT std::unique_ptr<IniEditor> guarded(std::unique_ptr<IniEditor> component, const QString& name);
+HALVENROW_EXPORT std::unique_ptr<VKEventClass> guarded(std::unique_ptr<VKEventClass> component, const QString& name);
+HALVENROW_EXPORT std::unique_ptr<IdentifierService> guarded(std::unique_ptr<IdentifierService> component,
                                            const QString& name);
 inline std::unique_ptr<FileSystemObject> guarded(std::unique_ptr<FileSystemObject> component,
                                                  const QString&)
@@ -29,7 +31,7 @@ inline std::unique_ptr<FileSystemObject> guarded(std::unique_ptr<FileSystemObjec
 // Creates host components by name, a new instance for every use. The host registers its
 // factories before it creates the component's classes; a name registered again replaces the
 // earlier factory.
-class HostComponents {
+class HALVENROW_EXPORT HostComponents {
 public:
     using Factory = std::function<std::unique_ptr<HostComponent>()>;
 

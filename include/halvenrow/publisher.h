@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 #include <halvenrow/component.h>
 
 #include <QString>
@@ -11,7 +13,7 @@ inline const QString kPublisherClsid = QStringLiteral("{187BEF5A-1E7B-4F82-9952-
 
 // Hands a chosen text to the host's sentence component, with this class's identifier as the
 // sender. Public so that the host can create it too.
-class Publisher : public ComponentObject {
+class HALVENROW_EXPORT Publisher : public ComponentObject {
 public:
     // A new "Interface.Sentence" for every call; its failure is the failure of this call. The
     // result is always empty.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvenrow/halvenrow_export.h>
+
 #include <halvenrow/component.h>
 #include <halvenrow/host.h>
 
@@ -15,7 +17,7 @@ class ScannableState;
 // virtual-keyboard component when scanning starts and stops, lets the host's scanner light the
 // bar and reports the person's presses back. ScannableHor and ScannableVer differ only in their
 // orientation.
-class Scannable : public ComponentObject, public Configuration, public clsScannerEventClass {
+class HALVENROW_EXPORT Scannable : public ComponentObject, public Configuration, public clsScannerEventClass {
 public:
     ~Scannable() override;
 
@@ -42,12 +44,12 @@ private:
 inline const QString kScannableHorClsid = QStringLiteral("{3AE064B0-E088-4E4C-9B64-8B9D4C5EAA88}");
 inline const QString kScannableVerClsid = QStringLiteral("{277191CA-8CAB-4BF3-B395-5B02701FCE8A}");
 
-class ScannableHor : public Scannable {
+class HALVENROW_EXPORT ScannableHor : public Scannable {
 public:
     ScannableHor();
 };
 
-class ScannableVer : public Scannable {
+class HALVENROW_EXPORT ScannableVer : public Scannable {
 public:
     ScannableVer();
 };

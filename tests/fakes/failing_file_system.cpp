@@ -1,7 +1,7 @@
 #include "fakes/failing_file_system.h"
 
-#include "shell/file_system_object.h"
-#include "shell/ini_editor.h"
+#include "file_system/file_system_object.h"
+#include "ini_component/ini_editor.h"
 
 #include <halvenrow/error.h>
 

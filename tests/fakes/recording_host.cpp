@@ -1,6 +1,6 @@
 #include "fakes/recording_host.h"
 
-#include "shell/ini_editor.h"
+#include "ini_component/ini_editor.h"
 
 #include <halvenrow/error.h>
 

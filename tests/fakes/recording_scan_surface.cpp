@@ -1,6 +1,6 @@
 #include "fakes/recording_scan_surface.h"
 
-#include "common/units.h"
+#include "window/units.h"
 
 namespace halvenrow::testing {
 

@@ -1,6 +1,7 @@
+#include "editor_answer.h"
 #include "fakes/scripted_prompts.h"
 
-#include "common/module_context.h"
+#include "window/module_context.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 // a queued answer fails the test at once and gets the answer that changes least (No, Cancel,
 // the close box); nothing ever waits on exec().
 
-#include "common/prompts.h"
+#include "editor_answer.h"
+#include "window/prompts.h"
 
 #include <QList>
 #include <QString>

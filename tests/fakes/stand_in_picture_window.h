@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/window.h"
+#include "window/window.h"
 #include "construction/picture_source.h"
 
 #include <QString>

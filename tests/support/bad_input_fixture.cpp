@@ -1,6 +1,6 @@
 #include "support/bad_input_fixture.h"
 
-#include "common/module_context.h"
+#include "window/module_context.h"
 
 #include <halvenrow/error.h>
 

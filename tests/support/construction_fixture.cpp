@@ -1,6 +1,6 @@
 #include "support/construction_fixture.h"
 
-#include "bar/it_button.h"
+#include "controls/it_button.h"
 #include "construction/construction_bar.h"
 
 #include <QCoreApplication>

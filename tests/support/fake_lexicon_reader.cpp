@@ -1,6 +1,6 @@
 #include "support/fake_lexicon_reader.h"
 
-#include "common/module_context.h"
+#include "window/module_context.h"
 
 #include <gtest/gtest.h>
 

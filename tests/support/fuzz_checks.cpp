@@ -1,15 +1,19 @@
 #include "support/fuzz_checks.h"
 
-#include "bar/it_button.h"
-#include "common/cp1253.h"
-#include "common/line_file.h"
-#include "common/module_context.h"
-#include "construction/lexicon.h"
-#include "construction/lexicon_answer.h"
+#include "bar/bar_dialog_set.h"
+#include "bar/use_mode_bar.h"
+#include "construction/construction_bar.h"
+#include "controls/it_button.h"
+#include "scanning/scanning_bar.h"
+#include "codec/cp1253.h"
+#include "files/line_file.h"
+#include "window/module_context.h"
+#include "lexicon/lexicon.h"
+#include "lexicon/lexicon_answer.h"
 #include "dialogset/dialog_set.h"
-#include "language/language_offer.h"
-#include "shell/ini_editor.h"
-#include "shell/ini_file.h"
+#include "lexicon/language_offer.h"
+#include "ini_component/ini_editor.h"
+#include "ini/ini_file.h"
 #include "support/damaged_lexicon.h"
 
 #include <halvenrow/component.h>
@@ -324,7 +328,7 @@ QStringList checkIni(const QByteArray& input)
     // The INI component over a real file agrees with the functions over its bytes.
     QTemporaryDir base;
     Module module;
-    module.context().state.BaseDirectory = base.path();
+    moduleContext().state.BaseDirectory = base.path();
     const QString file = base.filePath(QStringLiteral("Halven.ini"));
     if (!writeBytes(file, content)) {
         violations << QStringLiteral("the INI file could not be written for the test");
@@ -352,7 +356,7 @@ QStringList checkDialogSet(const QByteArray& input)
     QStringList violations;
     QTemporaryDir base;
     Module module;
-    module.context().state.BaseDirectory = base.path();
+    moduleContext().state.BaseDirectory = base.path();
 
     const QList<QByteArray> parts = input.isEmpty() ? QList<QByteArray>() : fields(input, 5);
     const QString name = parts.isEmpty() ? QString() : setName(parts.at(0));
@@ -385,10 +389,11 @@ QStringList checkDialogSet(const QByteArray& input)
     const int32_t designColour = buttons.front()->faceColour();
     const QString listed = parts.size() >= 2 ? name + QStringLiteral(".set") : QString();
     const QString expectedPath = base.path() + kDialogSetFolder + u'\\' + trimmed(listed, isSpace);
-    for (const DialogSetVariant variant :
-         {DialogSetVariant::UseMode, DialogSetVariant::Scanning, DialogSetVariant::Construction}) {
+    for (const DialogSetParts& barParts :
+         {UseModeBar::kDialogSetParts, ScanningBar::kDialogSetParts,
+                                        ConstructionBar::kDialogSetParts}) {
         try {
-            const QString path = openDialogSet(variant, buttons);
+            const QString path = openDialogSet(barParts, buttons);
             if (path != expectedPath) {
                 violations << QStringLiteral("the set path is %1").arg(quoted(path));
             }
@@ -619,7 +624,7 @@ QStringList checkLexiconFile(const QByteArray& input)
         return violations;
     }
     Module module;
-    module.context().setLexiconTimeLimit(kFuzzedLexiconTimeLimit);
+    moduleContext().setLexiconTimeLimit(kFuzzedLexiconTimeLimit);
     const Relation relation = relationOf(input);
     const QString named = lexiconFailure(file, QString()).chopped(1);
     const auto judge = [&](const QString& read, const Error& error) {

@@ -1,9 +1,9 @@
 #include "support/host_storm.h"
 
-#include "bar/it_button.h"
-#include "common/failure_notices.h"
-#include "common/module_context.h"
-#include "common/window.h"
+#include "controls/it_button.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
+#include "window/window.h"
 #include "support/notices_on_screen.h"
 
 #include <halvenrow/publisher.h>
@@ -96,7 +96,7 @@ Scannable& HostStorm::scannable()
 
 void HostStorm::randomCall()
 {
-    const QString self = m_module.context().state.HorComponentId;
+    const QString self = moduleContext().state.HorComponentId;
     switch (any(12)) {
     case 0:
         activate().Configuration_Configure(kStormCommands.at(any(8)), {});
@@ -164,7 +164,7 @@ void HostStorm::pressAnyKey()
 void HostStorm::clickAnyButton()
 {
     const QString name = any(2) == 0 ? kUseModeBar : kScanningBar;
-    Window* bar = m_module.context().windows.existing(name);
+    Window* bar = moduleContext().windows.existing(name);
     if (bar == nullptr || !bar->isVisible()) {
         return;
     }
@@ -201,7 +201,7 @@ void HostStorm::endRound()
     }
     m_activate.reset();
     m_scannable.reset();
-    ModuleContext& context = m_module.context();
+    ModuleContext& context = moduleContext();
     // A secondary window going back to the bar opens the bar again: close until none is left.
     for (int pass = 0; pass < 3; ++pass) {
         for (Window* each : context.windows.windows()) {

@@ -1,6 +1,6 @@
 #include "support/module_fixture.h"
 
-#include "common/cp1253.h"
+#include "codec/cp1253.h"
 #include "support/byte_names.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@ ModuleTest::ModuleTest()
     , m_module(std::make_unique<Module>())
 {
     QDir::setCurrent(m_base.path());
-    m_module->context().state.BaseDirectory = m_base.path();
+    moduleContext().state.BaseDirectory = m_base.path();
 }
 
 ModuleTest::~ModuleTest()

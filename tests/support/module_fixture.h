@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/module_context.h"
+#include "window/module_context.h"
 
 #include <halvenrow/component.h>
 
@@ -35,8 +35,8 @@ protected:
     void writeLines(const QString& relative, const QStringList& lines) const;
 
     Module& module() { return *m_module; }
-    ModuleContext& context() { return m_module->context(); }
-    ModuleState& state() { return m_module->context().state; }
+    ModuleContext& context() { return moduleContext(); }
+    ModuleState& state() { return moduleContext().state; }
 
 private:
     QTemporaryDir m_base;

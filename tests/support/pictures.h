@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bar/picture_decoder.h"
+#include "controls/picture_decoder.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "support/resize_fixture.h"
 
-#include "common/window.h"
+#include "window/window.h"
 #include "resize/resize_bar.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QTest>

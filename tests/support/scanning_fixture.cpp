@@ -1,7 +1,7 @@
 #include "support/scanning_fixture.h"
 
-#include "bar/frame_control.h"
-#include "common/window.h"
+#include "controls/frame_control.h"
+#include "window/window.h"
 #include "scanning/scanning_bar.h"
 
 #include <QApplication>

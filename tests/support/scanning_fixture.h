@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/units.h"
+#include "window/units.h"
 #include "support/use_mode_fixture.h"
 
 #include <halvenrow/publisher.h>

@@ -1,8 +1,8 @@
 #include "support/use_mode_fixture.h"
 
-#include "bar/it_button.h"
-#include "common/window.h"
-#include "shell/ini_file.h"
+#include "controls/it_button.h"
+#include "window/window.h"
+#include "ini/ini_file.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "support/whole_words.h"
 
-#include "bar/label_layout.h"
+#include "labels/label_layout.h"
 
 namespace halvenrow::testing {
 

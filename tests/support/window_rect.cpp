@@ -1,6 +1,6 @@
 #include "support/window_rect.h"
 
-#include "common/window.h"
+#include "window/window.h"
 
 namespace halvenrow::testing {
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "files/paths.h"
+
+#include <QString>
+
+namespace halvenrow {
+
+// nativePath with the module's BaseDirectory.
+QString nativePath(const QString& componentPath);
+
+} // namespace halvenrow

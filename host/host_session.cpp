@@ -96,9 +96,9 @@ HostSession::HostSession(const SessionOptions& options)
             m_scanner->addTarget(scanTarget(component));
         }
     }
-    // The bar first: the host's window is shown and the voice loads (on a thread of its own)
-    // once the bar has been painted, or after a while without; a press before the voice is
-    // ready is spoken when it is.
+    // The bar first: the host's window is shown, and the voice and its stream to the sound server
+    // load (on threads of their own), once the bar has been painted, or after a while without; a
+    // press before the voice is ready is spoken when it is.
     QObject::connect(m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(),
                      [this] { afterTheBar(); });
     QTimer::singleShot(kBarPaintPatienceMs, m_window.get(), [this] { afterTheBar(); });
@@ -152,7 +152,6 @@ void HostSession::createSpeech(const SessionOptions& options)
             showStatus();
         },
         Qt::QueuedConnection);
-    m_speech->openOutput();
 }
 
 void HostSession::afterTheBar()

@@ -75,9 +75,9 @@ void Speech::setWavFile(const QString& path)
     m_wavPath = path;
 }
 
-void Speech::openOutput()
+void Speech::start()
 {
-    if (m_output) {
+    if (m_started) {
         return;
     }
     if (m_wavPath.isEmpty()) {
@@ -87,14 +87,6 @@ void Speech::openOutput()
     } else {
         m_output = std::make_unique<WavOutput>(m_wavPath);
     }
-}
-
-void Speech::start()
-{
-    if (m_started) {
-        return;
-    }
-    openOutput();
     m_speaker = std::thread(&Speech::sayRequests, this);
     m_started = true;
 }

@@ -98,9 +98,12 @@ HostSession::HostSession(const SessionOptions& options)
     }
     // The bar first: the host's window is shown, and the voice and its stream to the sound server
     // load (on threads of their own), once the bar has been painted, or after a while without; a
-    // press before the voice is ready is spoken when it is.
-    QObject::connect(m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(),
-                     [this] { afterTheBar(); });
+    // press before the voice is ready is spoken when it is. Queued, so that whoever else waits
+    // for the paint (the host's message, start-up timings) hears of it before the window takes
+    // its milliseconds to show.
+    QObject::connect(
+        m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(), [this] { afterTheBar(); },
+        Qt::QueuedConnection);
     QTimer::singleShot(kBarPaintPatienceMs, m_window.get(), [this] { afterTheBar(); });
 }
 

@@ -87,6 +87,8 @@ void Speech::start()
     } else {
         m_output = std::make_unique<WavOutput>(m_wavPath);
     }
+    // The text handed over before, if any, is the one to be heard.
+    m_output->cut(m_latest);
     m_speaker = std::thread(&Speech::sayRequests, this);
     m_started = true;
 }
@@ -94,6 +96,7 @@ void Speech::start()
 void Speech::speak(const QString& text)
 {
     const Utterance utterance = g_lastUtterance.fetch_add(1) + 1;
+    m_latest = utterance;
     if (m_output) {
         m_output->cut(utterance);
     }

@@ -65,6 +65,8 @@ private:
 
     QString m_wavPath;
     std::unique_ptr<SpeechOutput> m_output;
+    // The last text handed over, on the caller's thread.
+    Utterance m_latest = 0;
     bool m_started = false;
     std::atomic<bool> m_heard{true};
     std::atomic<bool> m_voiceMissing{false};

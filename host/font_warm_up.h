@@ -10,6 +10,8 @@ namespace halvenrow::host {
 // threads of their own while the application and the bar are built.
 
 // fontconfig's configuration, loaded from the start of the program: it needs no application.
+// Whoever asks Qt for fonts waits for it first, since fontconfig asked meanwhile loads its
+// configuration a second time, on the asking thread.
 class FontconfigLoading {
 public:
     FontconfigLoading();

@@ -90,6 +90,9 @@ HostSession::HostSession(const SessionOptions& options)
     }
     showStatus();
 
+    if (options.beforeTheBar) {
+        options.beforeTheBar();
+    }
     for (const QString& name : options.classes) {
         m_objects.push_back(createObject(name));
         if (auto* component = dynamic_cast<Scannable*>(m_objects.back().get())) {

@@ -197,6 +197,9 @@ int main(int argc, char** argv)
         options.speech = !parser.isSet(noSpeechOption);
         options.wavFile = wavFile;
         options.scripted = !script.isEmpty();
+        // Asked for fonts before fontconfig's configuration is loaded, Qt would load it a second
+        // time on this thread, and the filling of its font database would wait for that.
+        options.beforeTheBar = [&fontconfig] { fontconfig.wait(); };
         if (!options.speech && !wavFile.isEmpty()) {
             info(QStringLiteral("--wav has no effect with --no-speech"));
         }

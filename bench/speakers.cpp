@@ -55,6 +55,15 @@ SpeakerKind oneWindow()
             nullptr};
 }
 
+SpeakerKind textWindow()
+{
+    return {QStringLiteral("text window"),
+            QStringLiteral(HALVENROW_ONE_WINDOW),
+            {textOf(Text::Word)},
+            "window painted",
+            nullptr};
+}
+
 SpeakerKind barOnly(const QString& base)
 {
     return {QStringLiteral("bar only"),

@@ -36,6 +36,8 @@ SpeakerKind hostSpeaker(const QString& base);
 SpeakerKind yardstickSpeaker();
 // A Qt program that shows one window and nothing else.
 SpeakerKind oneWindow();
+// The same window showing one line of text in the bar's label font.
+SpeakerKind textWindow();
 // A Qt program that creates the component's bar in the base folder and nothing else.
 SpeakerKind barOnly(const QString& base);
 

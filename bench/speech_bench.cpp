@@ -82,7 +82,8 @@ struct Figures {
 };
 
 // Host and yardstick figures of each measure, reported as counters: min, median and max of
-// each, and the ratio of the medians.
+// each, and the ratio of the host's median to each yardstick's: "yard" gives <measure>_ratio,
+// another yardstick <measure>_ratio_<name>.
 class Comparison {
 public:
     void add(const std::string& measure, const std::string& speaker, double milliseconds)
@@ -101,16 +102,23 @@ public:
                 state.counters[measure + "_" + speaker + "_max"] = *high;
             }
             const auto host = bySpeaker.find("host");
-            const auto yardstick = bySpeaker.find("yard");
-            if (host != bySpeaker.end() && yardstick != bySpeaker.end() &&
-                yardstick->second.median() > 0) {
-                state.counters[measure + "_ratio"] =
-                    host->second.median() / yardstick->second.median();
+            if (host == bySpeaker.end()) {
+                continue;
+            }
+            for (const auto& [yardstick, suffix] : kYardsticks) {
+                const auto found = bySpeaker.find(yardstick);
+                if (found != bySpeaker.end() && found->second.median() > 0) {
+                    state.counters[measure + "_ratio" + suffix] =
+                        host->second.median() / found->second.median();
+                }
             }
         }
     }
 
 private:
+    static constexpr std::pair<const char*, const char*> kYardsticks[] = {{"yard", ""},
+                                                                          {"text", "_text"}};
+
     std::map<std::string, std::map<std::string, Figures>> m_figures;
 };
 
@@ -354,17 +362,20 @@ void BM_SpeechFirstPressAfterStart(benchmark::State& state)
 }
 BENCHMARK(BM_SpeechFirstPressAfterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// From starting the host to its bar painted, against a Qt program that shows one window, both
-// with the sound server there. The component alone, its bar in a bare Qt program, shows what
-// share of the time is the host's.
+// From starting the host to its bar painted, against a Qt program that shows one empty window
+// and against the same window showing a line of text in the bar's label font, which loads the
+// fonts as the bar's labels do; all with the sound server there. The component alone, its bar in
+// a bare Qt program, shows what share of the time is the host's.
 void BM_HostStartToBarPainted(benchmark::State& state)
 {
     Rig rig;
     if (!rig.start(Sink::Low, state)) {
         return;
     }
-    const std::pair<SpeakerKind, std::string> programs[] = {
-        {hostSpeaker(rig.base()), "host"}, {oneWindow(), "yard"}, {barOnly(rig.base()), "bar"}};
+    const std::pair<SpeakerKind, std::string> programs[] = {{hostSpeaker(rig.base()), "host"},
+                                                            {oneWindow(), "yard"},
+                                                            {textWindow(), "text"},
+                                                            {barOnly(rig.base()), "bar"}};
     Comparison comparison;
     for (auto _ : state) {
         for (int run = 0; run < 2 * kRuns; ++run) {
@@ -381,7 +392,8 @@ void BM_HostStartToBarPainted(benchmark::State& state)
         }
     }
     comparison.report(state);
-    state.SetLabel("yard = one Qt window, bar = the component's bar alone");
+    state.SetLabel("yard = one empty Qt window, text = one showing a line of text, bar = the "
+                   "component's bar alone");
 }
 BENCHMARK(BM_HostStartToBarPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 

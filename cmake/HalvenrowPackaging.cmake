@@ -53,7 +53,9 @@ and the pkg-config file (halvenrow) for writing a host of the component.")
 
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME ${HALVENROW_HOST_PACKAGE})
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "espeak-ng-data")
+# The voice opens libespeak-ng and libpulse-simple itself, after the bar is shown, so
+# dpkg-shlibdeps does not see them.
+set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "espeak-ng-data, libespeak-ng1, libpulse0")
 set(CPACK_COMPONENT_HOST_DEPENDS library)
 set(CPACK_COMPONENT_HOST_DESCRIPTION
     "urgent-need bar for people who cannot rely on speech - reference host

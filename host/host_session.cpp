@@ -90,17 +90,23 @@ HostSession::HostSession(const SessionOptions& options)
     }
     showStatus();
 
+    if (options.beforeTheBar) {
+        options.beforeTheBar();
+    }
     for (const QString& name : options.classes) {
         m_objects.push_back(createObject(name));
         if (auto* component = dynamic_cast<Scannable*>(m_objects.back().get())) {
             m_scanner->addTarget(scanTarget(component));
         }
     }
-    // The bar first: the host's window is shown and the voice loads (on a thread of its own)
-    // once the bar has been painted, or after a while without; a press before the voice is
-    // ready is spoken when it is.
-    QObject::connect(m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(),
-                     [this] { afterTheBar(); });
+    // The bar first: the host's window is shown, and the voice and its stream to the sound server
+    // load (on threads of their own), once the bar has been painted, or after a while without; a
+    // press before the voice is ready is spoken when it is. Queued, so that whoever else waits
+    // for the paint (the host's message, start-up timings) hears of it before the window takes
+    // its milliseconds to show.
+    QObject::connect(
+        m_firstPaint.get(), &FirstPaintWatch::painted, m_window.get(), [this] { afterTheBar(); },
+        Qt::QueuedConnection);
     QTimer::singleShot(kBarPaintPatienceMs, m_window.get(), [this] { afterTheBar(); });
 }
 
@@ -152,7 +158,6 @@ void HostSession::createSpeech(const SessionOptions& options)
             showStatus();
         },
         Qt::QueuedConnection);
-    m_speech->openOutput();
 }
 
 void HostSession::afterTheBar()

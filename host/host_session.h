@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct SessionOptions {
     QString wavFile;
     // Under a script the built-in scanner stays off until the script turns it on.
     bool scripted = false;
+    // Called just before the public classes are created, which is when the bar first asks for
+    // fonts; empty for nothing.
+    std::function<void()> beforeTheBar;
 };
 
 // One run of the host: the loaded component, the objects it created, its window, voice and

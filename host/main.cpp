@@ -3,6 +3,7 @@
 
 #include "automation.h"
 #include "first_paint.h"
+#include "font_warm_up.h"
 #include "host_language.h"
 #include "host_session.h"
 #include "sample_base.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
         // Qt's default platform aborts without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    const halvenrow::host::FontconfigLoading fontconfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvenrow"));
     // The host's windows speak the carer's language, Greek where none is set; its command line and
@@ -132,6 +134,8 @@ int main(int argc, char** argv)
     parser.addOptions({baseOption, modeOption, screenshotOption, delayOption, scriptOption,
                        noSpeechOption, wavOption});
     parser.process(application);
+    // After the command line, whose errors and help end the program at once.
+    const halvenrow::host::FontDatabaseFilling fontDatabase(fontconfig);
 
     // Made absolute now, like every file named on the command line: the host runs in the base
     // directory. "-" is standard input.
@@ -193,6 +197,9 @@ int main(int argc, char** argv)
         options.speech = !parser.isSet(noSpeechOption);
         options.wavFile = wavFile;
         options.scripted = !script.isEmpty();
+        // Asked for fonts before fontconfig's configuration is loaded, Qt would load it a second
+        // time on this thread, and the filling of its font database would wait for that.
+        options.beforeTheBar = [&fontconfig] { fontconfig.wait(); };
         if (!options.speech && !wavFile.isEmpty()) {
             info(QStringLiteral("--wav has no effect with --no-speech"));
         }

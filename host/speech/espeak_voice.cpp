@@ -1,5 +1,7 @@
 #include "espeak_voice.h"
 
+#include "shared_library.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -16,10 +18,35 @@ constexpr char kDictionary[] = "el_dict";
 // Milliseconds of samples a block: the first sound waits for one block to be synthesized.
 constexpr int kBlockMs = 10;
 
+// espeak-ng's functions, opened with the library on the first load.
+struct Espeak {
+    decltype(espeak_Initialize)* initialize = nullptr;
+    decltype(espeak_Info)* info = nullptr;
+    decltype(espeak_ng_SetVoiceByName)* setVoiceByName = nullptr;
+    decltype(espeak_SetSynthCallback)* setSynthCallback = nullptr;
+    decltype(espeak_Synth)* synth = nullptr;
+};
+
+Espeak g_espeak;
+
+// The library and its functions; why not, when it cannot be opened.
+QString openEspeak()
+{
+    SharedLibrary library("libespeak-ng.so.1", "libespeak-ng1");
+    g_espeak.initialize = library.function<decltype(espeak_Initialize)>("espeak_Initialize");
+    g_espeak.info = library.function<decltype(espeak_Info)>("espeak_Info");
+    g_espeak.setVoiceByName =
+        library.function<decltype(espeak_ng_SetVoiceByName)>("espeak_ng_SetVoiceByName");
+    g_espeak.setSynthCallback =
+        library.function<decltype(espeak_SetSynthCallback)>("espeak_SetSynthCallback");
+    g_espeak.synth = library.function<decltype(espeak_Synth)>("espeak_Synth");
+    return library.error();
+}
+
 QString dataPath()
 {
     const char* path = nullptr;
-    espeak_Info(&path);
+    g_espeak.info(&path);
     return path != nullptr ? QString::fromLocal8Bit(path) : QStringLiteral("(unknown)");
 }
 
@@ -27,7 +54,7 @@ QString dataPath()
 QString missingVoice()
 {
     // Without its dictionary the voice loads all the same and spells every word out.
-    if (espeak_ng_SetVoiceByName(kVoice) == ENS_OK &&
+    if (g_espeak.setVoiceByName(kVoice) == ENS_OK &&
         QFileInfo::exists(dataPath() + QLatin1Char('/') + QLatin1String(kDictionary))) {
         return {};
     }
@@ -53,8 +80,11 @@ int deliver(short* samples, int count, espeak_EVENT* /*events*/)
 
 QString loadOnce()
 {
-    const int sampleRate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (QString error = openEspeak(); !error.isEmpty()) {
+        return error;
+    }
+    const int sampleRate = g_espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMs, nullptr,
+                                               espeakINITIALIZE_DONT_EXIT);
     if (sampleRate <= 0) {
         return QStringLiteral("espeak-ng found no voice data in %1 (package espeak-ng-data)")
             .arg(dataPath());
@@ -67,7 +97,7 @@ QString loadOnce()
     if (QString missing = missingVoice(); !missing.isEmpty()) {
         return missing;
     }
-    espeak_SetSynthCallback(&deliver);
+    g_espeak.setSynthCallback(&deliver);
     return {};
 }
 
@@ -89,8 +119,9 @@ void EspeakVoice::synthesize(const QByteArray& text, const BlockHandler& handler
 {
     const std::lock_guard lock(g_synthesizing);
     g_handler = &handler;
-    const espeak_ERROR result = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0,
-                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result =
+        g_espeak.synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+                       espeakCHARS_UTF8, nullptr, nullptr);
     g_handler = nullptr;
     if (result != EE_OK) {
         qWarning("halvenrow-host: espeak-ng cannot speak \"%s\" (error %d)", text.constData(),

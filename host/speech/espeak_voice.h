@@ -16,8 +16,8 @@ public:
     // espeak-ng's rate for every voice of its own.
     static constexpr int kSampleRate = 22050;
 
-    // Loads espeak-ng and the Greek voice on the first call, which takes some milliseconds;
-    // later calls give the same answer at once. False with the reason in error.
+    // Opens the espeak-ng library and loads the Greek voice on the first call, which takes some
+    // milliseconds; later calls give the same answer at once. False with the reason in error.
     static bool load(QString* error);
 
     // Takes each block of samples; false stops the synthesis.

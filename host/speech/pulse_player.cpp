@@ -1,5 +1,7 @@
 #include "pulse_player.h"
 
+#include "shared_library.h"
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -31,15 +33,48 @@ constexpr auto kStopPatience = 2s;
 
 enum class Link { Connecting, Connected, Lost };
 
+// The sound server's functions, opened with libpulse-simple on the player's thread.
+struct PulseSimple {
+    decltype(pa_simple_new)* open = nullptr;
+    decltype(pa_simple_free)* free = nullptr;
+    decltype(pa_simple_write)* write = nullptr;
+    decltype(pa_simple_flush)* flush = nullptr;
+    decltype(pa_simple_get_latency)* latency = nullptr;
+    decltype(pa_strerror)* describe = nullptr; // libpulse's, which libpulse-simple brings
+    // Why the functions cannot be had; empty when they can.
+    QString failure;
+};
+
+PulseSimple openPulseSimple()
+{
+    SharedLibrary library("libpulse-simple.so.0", "libpulse0");
+    PulseSimple pulse;
+    pulse.open = library.function<decltype(pa_simple_new)>("pa_simple_new");
+    pulse.free = library.function<decltype(pa_simple_free)>("pa_simple_free");
+    pulse.write = library.function<decltype(pa_simple_write)>("pa_simple_write");
+    pulse.flush = library.function<decltype(pa_simple_flush)>("pa_simple_flush");
+    pulse.latency = library.function<decltype(pa_simple_get_latency)>("pa_simple_get_latency");
+    pulse.describe = library.function<decltype(pa_strerror)>("pa_strerror");
+    pulse.failure = library.error();
+    return pulse;
+}
+
+// Opened once for the process, by the first player's thread.
+const PulseSimple& pulseSimple()
+{
+    static const PulseSimple pulse = openPulseSimple();
+    return pulse;
+}
+
 int bytesOf(int sampleRate, int milliseconds)
 {
     return sampleRate * milliseconds / 1000 * int(sizeof(int16_t));
 }
 
-QString serverError(const char* what, int error)
+QString serverError(const PulseSimple& pulse, const char* what, int error)
 {
     return QStringLiteral("the sound server %1 (%2)")
-        .arg(QLatin1String(what), QString::fromLocal8Bit(pa_strerror(error)));
+        .arg(QLatin1String(what), QString::fromLocal8Bit(pulse.describe(error)));
 }
 
 } // namespace
@@ -48,6 +83,7 @@ QString serverError(const char* what, int error)
 struct PulsePlayer::Shared {
     int sampleRate = 0;
     AvailabilityHandler onAvailability;
+    const PulseSimple* pulse = nullptr; // opened by the player's thread before it connects
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -91,11 +127,11 @@ pa_simple* PulsePlayer::Shared::connect()
     buffer.minreq = uint32_t(bytesOf(sampleRate, kChunkMs));
     buffer.fragsize = uint32_t(-1);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Halvenrow host", PA_STREAM_PLAYBACK, nullptr,
-                                      "speech", &spec, nullptr, &buffer, &error);
+    pa_simple* stream = pulse->open(nullptr, "Halvenrow host", PA_STREAM_PLAYBACK, nullptr,
+                                    "speech", &spec, nullptr, &buffer, &error);
     const std::lock_guard lock(mutex);
     if (stream == nullptr) {
-        setLink(Link::Lost, serverError("cannot be reached", error));
+        setLink(Link::Lost, serverError(*pulse, "cannot be reached", error));
     } else {
         setLink(Link::Connected, {});
     }
@@ -104,6 +140,15 @@ pa_simple* PulsePlayer::Shared::connect()
 
 void PulsePlayer::Shared::run()
 {
+    pulse = &pulseSimple();
+    if (!pulse->failure.isEmpty()) {
+        // For good: there is nothing to connect with.
+        const std::lock_guard lock(mutex);
+        setLink(Link::Lost, pulse->failure);
+        finished = true;
+        changed.notify_all();
+        return;
+    }
     for (;;) {
         {
             const std::lock_guard lock(mutex);
@@ -113,7 +158,7 @@ void PulsePlayer::Shared::run()
         }
         if (pa_simple* stream = connect()) {
             play(stream);
-            pa_simple_free(stream);
+            pulse->free(stream);
         } else {
             std::unique_lock lock(mutex);
             changed.wait_for(lock, kReconnectInterval, [this] { return quit; });
@@ -149,13 +194,13 @@ void PulsePlayer::Shared::play(pa_simple* stream)
         // While nothing plays, the stream answers from what its server last said, and fails
         // once the connection is gone.
         const bool failed =
-            (idle && pa_simple_get_latency(stream, &error) == pa_usec_t(-1)) ||
-            (flush && pa_simple_flush(stream, &error) < 0) ||
+            (idle && pulse->latency(stream, &error) == pa_usec_t(-1)) ||
+            (flush && pulse->flush(stream, &error) < 0) ||
             (!chunk.empty() &&
-             pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0);
+             pulse->write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0);
         if (failed) {
             const std::lock_guard lock(mutex);
-            setLink(Link::Lost, serverError("went away", error));
+            setLink(Link::Lost, serverError(*pulse, "went away", error));
             return;
         }
     }

@@ -19,8 +19,8 @@ public:
     // heard: whether speech can be heard now; reason: why not.
     using AvailabilityHandler = std::function<void(bool heard, const QString& reason)>;
 
-    // Connects on the player's thread, so it returns at once. The handler runs on that thread,
-    // never after the player is destroyed.
+    // Opens libpulse-simple and connects on the player's thread, so it returns at once. The
+    // handler runs on that thread, never after the player is destroyed.
     PulsePlayer(int sampleRate, AvailabilityHandler onAvailability);
     ~PulsePlayer() override;
     PulsePlayer(const PulsePlayer&) = delete;

@@ -75,9 +75,9 @@ void Speech::setWavFile(const QString& path)
     m_wavPath = path;
 }
 
-void Speech::openOutput()
+void Speech::start()
 {
-    if (m_output) {
+    if (m_started) {
         return;
     }
     if (m_wavPath.isEmpty()) {
@@ -87,14 +87,8 @@ void Speech::openOutput()
     } else {
         m_output = std::make_unique<WavOutput>(m_wavPath);
     }
-}
-
-void Speech::start()
-{
-    if (m_started) {
-        return;
-    }
-    openOutput();
+    // The text handed over before, if any, is the one to be heard.
+    m_output->cut(m_latest);
     m_speaker = std::thread(&Speech::sayRequests, this);
     m_started = true;
 }
@@ -102,6 +96,7 @@ void Speech::start()
 void Speech::speak(const QString& text)
 {
     const Utterance utterance = g_lastUtterance.fetch_add(1) + 1;
+    m_latest = utterance;
     if (m_output) {
         m_output->cut(utterance);
     }

@@ -30,12 +30,11 @@ public:
     // Every text spoken goes to this WAV file instead of the sound server. Set before start().
     void setWavFile(const QString& path);
 
-    // Reaches the sound server on the player's thread and returns at once. Early, since a
-    // stream opened while the server's sink had none waits behind the silence the sink
-    // rendered ahead meanwhile, up to two seconds; start() does it when it was not done.
-    void openOutput();
-    // Returns at once: the voice loads on the speaking thread. A text handed over before the
-    // voice is ready, or before this, is spoken as soon as it is (the latest of them).
+    // Returns at once: the sound server is reached on the player's thread and the voice loads on
+    // the speaking thread, each opening its library there. As soon as it can, since a stream
+    // opened while the server's sink had none waits behind the silence the sink rendered ahead
+    // meanwhile, up to two seconds. A text handed over before the voice is ready, or before
+    // this, is spoken as soon as it is (the latest of them).
     void start();
 
     // Cuts off what is being spoken, including what the sound server holds of it, and has
@@ -66,6 +65,8 @@ private:
 
     QString m_wavPath;
     std::unique_ptr<SpeechOutput> m_output;
+    // The last text handed over, on the caller's thread.
+    Utterance m_latest = 0;
     bool m_started = false;
     std::atomic<bool> m_heard{true};
     std::atomic<bool> m_voiceMissing{false};

@@ -187,8 +187,9 @@ def speech_goes_with_the_server_and_comes_back(host, sample, work):
 def no_server_is_reported_once_and_the_bar_works(host, sample, work):
     bar = Host(host, sample, work, "unix:" + os.path.join(work, "nothing", "native"))
     try:
-        bar.wait_for(bar.stderr, "No speech: the sound server cannot be reached", "the report")
+        # The sound server is looked for once the bar is up.
         bar.wait_for(bar.stderr, "DialogHorA painted", "the bar")
+        bar.wait_for(bar.stderr, "No speech: the sound server cannot be reached", "the report")
         bar.send("click DialogHorA itButton1")
         bar.wait_for(bar.stdout, '"text":"Νερό"', "the press")
         # Connections are tried again every second meanwhile.

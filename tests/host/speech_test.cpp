@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -150,6 +151,31 @@ TEST_F(HostSpeech, aTextSpokenBeforeTheVoiceIsReadyIsHeardWhenItIs)
     speech.speak(kWord);
     EXPECT_TRUE(heardFrom(from)) << "the word was not heard";
     EXPECT_EQ(reports.ready, 1);
+}
+
+// The host starts its voice once the bar is painted; a press before that is heard all the same.
+TEST_F(HostSpeech, aTextSpokenBeforeTheVoiceStartsIsHeardOnceItHas)
+{
+    Speech speech;
+    const std::int64_t from = m_recording->sampleCount();
+    speech.speak(kWord);
+    speech.start();
+    EXPECT_TRUE(heardFrom(from)) << "the word was not heard";
+}
+
+TEST_F(HostSpeech, aTextSpokenBeforeTheVoiceStartsGoesToTheWavFile)
+{
+    const heard::Samples word = synthesized(kWord);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("speech.wav"));
+    Speech speech;
+    speech.setWavFile(path);
+    speech.speak(kWord);
+    speech.start();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo(path).size() >= 44 + qsizetype(word.size()) * 2 - 200; },
+        kPatienceMs))
+        << "the file holds " << QFileInfo(path).size() << " bytes";
 }
 
 TEST_F(HostSpeech, aServerThatGoesAwayIsReportedOnceAndSpeechComesBackWithIt)

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,72 @@ void prepareReader(QImageReader& reader, QIODevice* device, const QString& nativ
 bool isVector(const QByteArray& format)
 {
     return format == "svg" || format == "svgz";
+}
+
+// Whether the file begins as Qt's SVG reader wants an SVG document to begin.
+bool beginsLikeSvg(QIODevice& device)
+{
+    const QString start = QString::fromUtf8(device.peek(64)).left(16).trimmed();
+    for (const char* opening : {"<?xml", "<svg", "<!--", "<!DOCTYPE svg"}) {
+        if (start.startsWith(QLatin1String(opening))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A length of the root element in whole pixels, as Qt's SVG reader takes it: a plain number of
+// pixels, cut to its integer part. Nothing for any other unit or form.
+std::optional<int> rootPixels(QStringView length)
+{
+    if (length.endsWith(QLatin1String("px"))) {
+        length.chop(2);
+    }
+    const qsizetype point = length.indexOf(u'.');
+    const QStringView whole = point < 0 ? length : length.left(point);
+    if (whole.size() > 6 || !allDigits(whole) ||
+        (point >= 0 && !allDigits(length.mid(point + 1)))) {
+        return std::nullopt;
+    }
+    return whole.toInt();
+}
+
+// An SVG picture's size as Qt's SVG reader gives it, read from its root element's width and height
+// without building the document, which that reader does just to tell the size (loading its
+// plugin first). Nothing when the root does not give both in pixels (Qt then takes the view box,
+// or measures the content), or when the file is no well-formed XML document with an svg root,
+// which Qt's reader refuses: the whole reader answers then.
+std::optional<QSize> svgRootSize(QIODevice& device)
+{
+    if (!beginsLikeSvg(device)) {
+        return std::nullopt;
+    }
+    QXmlStreamReader xml(&device);
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+    }
+    if (!xml.isStartElement() || xml.name() != QLatin1String("svg")) {
+        return std::nullopt;
+    }
+    const QXmlStreamAttributes root = xml.attributes();
+    const std::optional<int> width = rootPixels(root.value(QLatin1String("width")));
+    const std::optional<int> height = rootPixels(root.value(QLatin1String("height")));
+    if (!width || !height || *width < 1 || *height < 1) {
+        return std::nullopt;
+    }
+    while (!xml.atEnd()) {
+        xml.readNext();
+    }
+    if (xml.hasError()) {
+        return std::nullopt;
+    }
+    return QSize(*width, *height);
 }
 
 // Whether the whole raster picture, at four bytes a pixel, stays within the reader's limit. A
@@ -85,6 +152,12 @@ std::optional<PictureHeader> readPictureHeader(const QString& nativeFile)
     const std::unique_ptr<QIODevice> file = openPictureFile(nativeFile);
     if (file == nullptr) {
         return std::nullopt;
+    }
+    if (QFileInfo(nativeFile).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        if (const std::optional<QSize> size = svgRootSize(*file)) {
+            return PictureHeader{*size, true};
+        }
+        file->seek(0);
     }
     QImageReader reader;
     prepareReader(reader, file.get(), nativeFile);

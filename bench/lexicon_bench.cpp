@@ -95,7 +95,7 @@ BENCHMARK(BM_PictureFor)->Unit(benchmark::kMicrosecond);
 // lexicon, read once outside the measurement, parsed into rows.
 void BM_ParsePicturesAnswer(benchmark::State& state)
 {
-    const LexiconReader reader(LexiconReader::besideThisLibrary(), kLexiconTimeLimit);
+    const LexiconReader reader(LexiconReader::installedWithThisCode(), kLexiconTimeLimit);
     QByteArray answer;
     try {
         answer = reader.answer(

@@ -11,19 +11,16 @@ namespace halvenrow::host {
 
 namespace {
 
-// Where the sample was installed or built from.
+// Where the sample is installed, relative to the host, which is laid out the same way where it
+// is built.
 QString shippedSample()
 {
-    const QStringList candidates{
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/halvenrow/sample"),
-        QStringLiteral(HALVENROW_SOURCE_SAMPLE),
-    };
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate + QStringLiteral("/Halven.ini")).isFile()) {
-            return QDir::cleanPath(candidate);
-        }
+    const QString sample = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/" HALVENROW_SAMPLE_FROM_PROGRAM));
+    if (!QFileInfo(sample + QStringLiteral("/Halven.ini")).isFile()) {
+        return {};
     }
-    return {};
+    return sample;
 }
 
 bool copyTree(const QString& from, const QString& to)

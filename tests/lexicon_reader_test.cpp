@@ -128,21 +128,21 @@ TEST_F(LexiconReaderTest, anAnswerBeyondItsLimitIsCutOff)
                   .toStdString());
 }
 
-TEST_F(LexiconReaderTest, theComponentsReaderLiesBesideItsLibraryAndIsTheDefault)
+TEST_F(LexiconReaderTest, theComponentsReaderIsTheInstalledOneByDefault)
 {
-    const QFileInfo beside(LexiconReader::besideThisLibrary());
-    EXPECT_TRUE(beside.isExecutable()) << beside.filePath().toStdString();
-    EXPECT_EQ(beside.fileName(), QStringLiteral("halvenrow-lexicon-reader"));
-    EXPECT_EQ(LexiconReader::current().program(), beside.filePath());
+    const QFileInfo installed(LexiconReader::installedWithThisCode());
+    EXPECT_TRUE(installed.isExecutable()) << installed.filePath().toStdString();
+    EXPECT_EQ(installed.fileName(), QStringLiteral("halvenrow-lexicon-reader"));
+    EXPECT_EQ(LexiconReader::current().program(), installed.filePath());
     context().setLexiconReader(QStringLiteral("/elsewhere/reader"));
     EXPECT_EQ(LexiconReader::current().program(), QStringLiteral("/elsewhere/reader"));
     context().setLexiconReader(std::nullopt);
-    EXPECT_EQ(LexiconReader::current().program(), beside.filePath());
+    EXPECT_EQ(LexiconReader::current().program(), installed.filePath());
 }
 
 TEST_F(LexiconReaderTest, theReaderAnswersInTheFormatAndRefusesWhatItIsNotAskedProperly)
 {
-    const LexiconReader reader(LexiconReader::besideThisLibrary(), kLexiconTimeLimit);
+    const LexiconReader reader(LexiconReader::installedWithThisCode(), kLexiconTimeLimit);
     const std::optional<LanguagesAnswer> languages =
         parseLanguagesAnswer(reader.answer({QStringLiteral("languages"), lexicon()}, lexicon()));
     ASSERT_TRUE(languages);
@@ -191,7 +191,7 @@ TEST_F(LexiconReaderTest, aBlockedReaderEndsWhenTheProcessThatStartedItIsKilled)
                      QStringLiteral("%1=$$ \"$0\" pictures \"$1\" 1 > \"$2\" & "
                                     "echo $! > \"$3\"; wait")
                          .arg(QLatin1String(kLexiconParentVariable)),
-                     LexiconReader::besideThisLibrary(), fixture("large"), fifo, pidFile});
+                     LexiconReader::installedWithThisCode(), fixture("large"), fifo, pidFile});
     ASSERT_TRUE(component.waitForStarted());
     qint64 reader = 0;
     const QDeadlineTimer deadline(std::chrono::seconds(10));
@@ -219,7 +219,7 @@ TEST_F(LexiconReaderTest, aReaderWhoseParentIsNotTheOneNamedEndsWithoutAnswering
     // The component that started it has ended, and another process took it over.
     environment.insert(QLatin1String(kLexiconParentVariable), QStringLiteral("1"));
     reader.setProcessEnvironment(environment);
-    reader.start(LexiconReader::besideThisLibrary(), {QStringLiteral("languages"), lexicon()});
+    reader.start(LexiconReader::installedWithThisCode(), {QStringLiteral("languages"), lexicon()});
     ASSERT_TRUE(reader.waitForFinished());
     EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(reader.exitCode(), 0);

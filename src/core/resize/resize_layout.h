@@ -9,9 +9,6 @@
 
 namespace halvenrow {
 
-// One property of a control's rectangle, so a layout can say in which order they are assigned.
-enum class RectField { Left, Top, Width, Height };
-
 // Where the controls of a resize window go, in twips. Slot 0 of the arrays is Frame1/itButton1.
 struct ResizeBarGeometry {
     std::array<TwipRect, 10> frames;

@@ -12,4 +12,7 @@ struct TwipRect {
     friend bool operator==(const TwipRect&, const TwipRect&) = default;
 };
 
+// One property of a control's rectangle, so a layout can say in which order they are assigned.
+enum class RectField { Left, Top, Width, Height };
+
 } // namespace halvenrow

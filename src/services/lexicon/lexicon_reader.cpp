@@ -123,30 +123,32 @@ std::optional<QString> notReadableAsLexicon(const QString& nativeFile)
 
 LexiconReader LexiconReader::current()
 {
-    static const QString beside = besideThisLibrary();
+    static const QString installed = installedWithThisCode();
     // Without a loaded component, as the benchmarks and the fuzz targets read, the defaults.
     const ModuleServices* context = loadedModuleServices();
     if (context == nullptr) {
-        return LexiconReader(beside, kLexiconTimeLimit);
+        return LexiconReader(installed, kLexiconTimeLimit);
     }
-    return LexiconReader(context->lexiconReader().value_or(beside),
+    return LexiconReader(context->lexiconReader().value_or(installed),
                          context->lexiconTimeLimit().value_or(kLexiconTimeLimit));
 }
 
-QString LexiconReader::besideThisLibrary()
+QString LexiconReader::installedWithThisCode()
 {
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // The library's file; or, where the code is linked into the program, the program's, or the
+    // relative name it was started by, which the current folder no longer finds once it changed.
     Dl_info info{};
     if (dladdr(&kProgramName, &info) != 0 && info.dli_fname != nullptr) {
         const QFileInfo file(QFile::decodeName(info.dli_fname));
-        if (file.isAbsolute()) {
-            return file.absolutePath() + u'/' + kProgramName;
+        if (file.isAbsolute() && file.canonicalFilePath() != program) {
+            return QDir::cleanPath(file.absolutePath() +
+                                   QStringLiteral("/" HALVENROW_READER_FROM_LIBRARY "/") +
+                                   kProgramName);
         }
     }
-    // Linked into a program started by a relative name, which the current folder no longer
-    // finds once it changed.
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-               .absolutePath() +
-           u'/' + kProgramName;
+    return QDir::cleanPath(QFileInfo(program).absolutePath() +
+                           QStringLiteral("/" HALVENROW_READER_FROM_PROGRAM "/") + kProgramName);
 }
 
 LexiconReader::LexiconReader(QString program, std::chrono::milliseconds timeLimit,

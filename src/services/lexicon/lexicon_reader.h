@@ -32,11 +32,11 @@ std::optional<QString> notReadableAsLexicon(const QString& nativeFile);
 class LexiconReader {
 public:
     // The loaded component's choice of program and time limit; without a component, or where it
-    // chose none, the reader beside the component's library and the limit above.
+    // chose none, the reader installed with the component and the limit above.
     static LexiconReader current();
-    // halvenrow-lexicon-reader in the folder of the file that holds this code: the component's
-    // library, or the program it is linked into.
-    static QString besideThisLibrary();
+    // halvenrow-lexicon-reader where it is installed (and built) relative to the file that holds
+    // this code: the component's library, or the program it is linked into.
+    static QString installedWithThisCode();
 
     LexiconReader(QString program, std::chrono::milliseconds timeLimit,
                   qint64 answerLimit = kLexiconAnswerLimit);

@@ -8,11 +8,10 @@
 namespace halvenrow {
 
 FrameControl::FrameControl(QWidget* parent)
-    : QWidget(parent)
+    : TwipControl(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    m_geometry.applyTo(*this);
 }
 
 int32_t FrameControl::BackColor() const
@@ -24,30 +23,6 @@ void FrameControl::setBackColor(int32_t value)
 {
     m_backColor = value;
     update();
-}
-
-void FrameControl::setLeft(float twips)
-{
-    m_geometry.setLeft(twips);
-    m_geometry.applyTo(*this);
-}
-
-void FrameControl::setTop(float twips)
-{
-    m_geometry.setTop(twips);
-    m_geometry.applyTo(*this);
-}
-
-void FrameControl::setWidth(float twips)
-{
-    m_geometry.setWidth(twips);
-    m_geometry.applyTo(*this);
-}
-
-void FrameControl::setHeight(float twips)
-{
-    m_geometry.setHeight(twips);
-    m_geometry.applyTo(*this);
 }
 
 void FrameControl::paintEvent(QPaintEvent* event)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "window/control_geometry.h"
-
-#include <QWidget>
+#include "controls/twip_control.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +9,9 @@ namespace halvenrow {
 
 // The plain filled rectangle behind each bar button: no border, no caption, only a colour. Its
 // 100-twip rim around the button is where the scanning bars show their highlight.
-class FrameControl : public QWidget {
+class FrameControl : public TwipControl {
     Q_OBJECT
-    // For automation, which reads them through Qt's meta-object system.
-    Q_PROPERTY(float Left READ Left)
-    Q_PROPERTY(float Top READ Top)
-    Q_PROPERTY(float Width READ Width)
-    Q_PROPERTY(float Height READ Height)
+    // For automation, which reads it through Qt's meta-object system.
     Q_PROPERTY(int32_t BackColor READ BackColor)
 
 public:
@@ -28,20 +22,10 @@ public:
     int32_t BackColor() const;
     void setBackColor(int32_t value);
 
-    float Left() const { return m_geometry.left(); }
-    float Top() const { return m_geometry.top(); }
-    float Width() const { return m_geometry.width(); }
-    float Height() const { return m_geometry.height(); }
-    void setLeft(float twips);
-    void setTop(float twips);
-    void setWidth(float twips);
-    void setHeight(float twips);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ControlGeometry m_geometry;
     std::optional<int32_t> m_backColor;
 };
 

@@ -2,8 +2,8 @@
 
 #include "controls/it_button_accessible.h"
 #include "labels/label_layout_cache.h"
-#include "window/key_event.h"
 #include "module/component_paths.h"
+#include "window/key_event.h"
 #include "window/units.h"
 
 #include <QAccessible>
@@ -100,14 +100,13 @@ FaceLayout layoutFace(const QRect& bounds, bool pressed, const QString& label, c
 } // namespace
 
 itButton::itButton(QWidget* parent)
-    : QWidget(parent)
+    : TwipControl(parent)
 {
     installItButtonAccessibility();
     setFont(labelFont());
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     m_faceColour = colourValue(palette().color(QPalette::Button));
-    applyGeometry();
 }
 
 void itButton::setText(const QString& text)
@@ -168,30 +167,6 @@ void itButton::setAppearance(int16_t appearance)
     update();
 }
 
-void itButton::setLeft(float twips)
-{
-    m_geometry.setLeft(twips);
-    applyGeometry();
-}
-
-void itButton::setTop(float twips)
-{
-    m_geometry.setTop(twips);
-    applyGeometry();
-}
-
-void itButton::setWidth(float twips)
-{
-    m_geometry.setWidth(twips);
-    applyGeometry();
-}
-
-void itButton::setHeight(float twips)
-{
-    m_geometry.setHeight(twips);
-    applyGeometry();
-}
-
 void itButton::bringToFront()
 {
     raise();
@@ -207,9 +182,8 @@ bool itButton::looksPressed() const
     return m_appearance == kPressedLook || (m_heldButton == Qt::LeftButton && m_pointerInside);
 }
 
-void itButton::applyGeometry()
+void itButton::placed()
 {
-    m_geometry.applyTo(*this);
     preparePicture();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "labels/label_layout.h"
 #include "controls/shown_picture.h"
-#include "window/control_geometry.h"
+#include "controls/twip_control.h"
+#include "labels/label_layout.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,13 +13,9 @@ namespace halvenrow {
 
 // The picture button of every bar: a picture and a label on a coloured face. It reports mouse
 // presses, keys and drops to the window that holds it and leaves their meaning to that window.
-class itButton : public QWidget {
+class itButton : public TwipControl {
     Q_OBJECT
     // For automation, which reads them through Qt's meta-object system.
-    Q_PROPERTY(float Left READ Left)
-    Q_PROPERTY(float Top READ Top)
-    Q_PROPERTY(float Width READ Width)
-    Q_PROPERTY(float Height READ Height)
     Q_PROPERTY(QString Text READ Text)
     Q_PROPERTY(int32_t faceColour READ faceColour)
     Q_PROPERTY(int16_t captionLayout READ captionLayout)
@@ -65,15 +61,6 @@ public:
     int16_t appearance() const { return m_appearance; }
     void setAppearance(int16_t appearance);
 
-    float Left() const { return m_geometry.left(); }
-    float Top() const { return m_geometry.top(); }
-    float Width() const { return m_geometry.width(); }
-    float Height() const { return m_geometry.height(); }
-    void setLeft(float twips);
-    void setTop(float twips);
-    void setWidth(float twips);
-    void setHeight(float twips);
-
     void bringToFront();
     void takeFocus();
 
@@ -94,16 +81,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void placed() override;
 
 private:
     bool looksPressed() const;
-    void applyGeometry();
     // The label as the caption layout shows it: empty when hidden.
     QString shownLabel() const;
     // Lets the picture be decoded for the area the face now gives it.
     void preparePicture();
 
-    ControlGeometry m_geometry;
     QString m_text;
     QString m_picturePath;
     ShownPicture m_picture{[this] { update(); }};

@@ -1,5 +1,6 @@
 #include "labels/label_layout.h"
 
+#include "labels/font_fit.h"
 #include "labels/hyphenator.h"
 
 #include <QFontInfo>
@@ -19,8 +20,6 @@
 namespace halvenrow {
 
 namespace {
-
-constexpr qreal kSizeStep = 0.25;
 
 // Widths of texts set in one line in one font, each measured once, by the text engine that
 // draws them.
@@ -236,14 +235,9 @@ std::optional<QList<Line>> wrapWords(const Words& words, TextWidths& widths, qre
 
 QList<LabelFace> facesToTry(const QFont& font)
 {
-    const qreal size = font.pointSizeF();
-    QList<LabelFace> faces{{false, size}, {true, size}};
-    // A font given in pixels is not made smaller.
-    if (size <= 0) {
-        return faces;
-    }
-    for (int step = 1; size - step * kSizeStep >= kSmallestLabelPointSize; ++step) {
-        faces.append({true, size - step * kSizeStep});
+    QList<LabelFace> faces{{false, font.pointSizeF()}};
+    for (const qreal size : shrinkingPointSizes(font, kSmallestLabelPointSize)) {
+        faces.append({true, size});
     }
     return faces;
 }

@@ -3,6 +3,7 @@
 #include "construction/construction_bar.h"
 #include "controls/it_button.h"
 #include "ids/window_names.h"
+#include "labels/font_fit.h"
 #include "module/component_paths.h"
 #include "settings/settings.h"
 #include "units/twip_rect.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTextLayout>
 
 namespace halvenrow {
 
@@ -73,55 +73,8 @@ QFont designFont()
     return font;
 }
 
-// Whether the text, its lines wrapped at blanks, shows whole in width × height in this font: no
-// word wider than the width, all rows within the height. The empty line after a final line
-// break needs no room.
-bool showsWhole(const QString& text, const QFont& font, qreal width, qreal height)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    qreal used = 0;
-    for (const QString& line : lines) {
-        QTextLayout layout(line, font);
-        layout.setTextOption(wrapping);
-        layout.beginLayout();
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLineWidth(width);
-            row.setLeadingIncluded(true);
-            used += row.height();
-            if (row.naturalTextWidth() > width) {
-                layout.endLayout();
-                return false;
-            }
-        }
-        layout.endLayout();
-    }
-    return used <= height;
-}
-
-struct FittedFont {
-    QFont font;
-    bool whole;
-};
-
-// The design's font, made smaller in steps down to a floor until the text shows whole in
-// width × height; at the floor when even that does not show it whole.
-FittedFont fittedFont(const QString& text, qreal width, qreal height)
-{
-    constexpr qreal kSmallestPointSize = 6.0;
-    constexpr qreal kStep = 0.25;
-    QFont font = designFont();
-    bool whole = showsWhole(text, font, width, height);
-    while (!whole && font.pointSizeF() - kStep >= kSmallestPointSize) {
-        font.setPointSizeF(font.pointSizeF() - kStep);
-        whole = showsWhole(text, font, width, height);
-    }
-    return {font, whole};
-}
+// The instructions are made no smaller than this to fit their box.
+constexpr qreal kSmallestInstructionPointSize = 6.0;
 
 QPlainTextEdit* instructions(QWidget* parent, const char* name, const QString& text,
                              const TwipRect& rect)
@@ -133,8 +86,9 @@ QPlainTextEdit* instructions(QWidget* parent, const char* name, const QString& t
     // designed one the text is made smaller until it shows whole.
     const qreal margin = box->document()->documentMargin();
     const QRect inner = box->contentsRect();
-    const FittedFont fitted =
-        fittedFont(shown, inner.width() - 2 * margin, inner.height() - 2 * margin);
+    const FittedFont fitted = fitWrappedText(
+        shown, designFont(), QSizeF(inner.width() - 2 * margin, inner.height() - 2 * margin),
+        kSmallestInstructionPointSize);
     box->setFont(fitted.font);
     if (fitted.whole) {
         // Only the empty line after the last line break lies beyond the box.

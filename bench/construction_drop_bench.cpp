@@ -1,15 +1,15 @@
 // A drop on the vertical construction bar: the button takes the picture, which is decoded whole
 // before the drop is answered, so that damaged pixels are told at once.
 
+#include "bench_base.h"
+#include "construction/construction_bar.h"
 #include "controls/it_button.h"
 #include "controls/picture_decoder.h"
-#include "bench_base.h"
-#include "window/module_context.h"
-#include "construction/construction_bar.h"
 #include "fakes/stand_in_picture_window.h"
+#include "window/module_context.h"
 
-#include <halvenrow/component.h>
 #include "host_prompts.h"
+#include <halvenrow/component.h>
 
 #include <benchmark/benchmark.h>
 
@@ -63,9 +63,8 @@ void BM_ConstructionDropOfAPicture(benchmark::State& state)
     context.windows.registerFactory(kPictureWindow, [] {
         return std::make_unique<testing::StandInPictureWindow>(kPictureWindow);
     });
-    auto* source =
-        dynamic_cast<testing::StandInPictureWindow*>(context.windows.find(kPictureWindow));
-    auto* bar = context.windows.get<ConstructionBar>(QStringLiteral("DialogVerC"));
+    auto* source = &context.windows.get<testing::StandInPictureWindow>(kPictureWindow);
+    auto* bar = &context.windows.get<ConstructionBar>(QStringLiteral("DialogVerC"));
     source->picPath = context.state.BaseDirectory + kDropped;
     source->savePath = kDropped;
     bar->show();

@@ -1,11 +1,11 @@
 #include "controls/it_button.h"
+#include "lexicon/lexicon.h"
 #include "window/module_context.h"
 #include "window/window.h"
-#include "lexicon/lexicon.h"
 
+#include "host_prompts.h"
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include "host_prompts.h"
 
 #include "bench_base.h"
 #include "mdb_export.h"
@@ -70,7 +70,7 @@ public:
 
     bool ready() const { return m_ready && m_messages == 0; }
     ModuleContext& context() { return moduleContext(); }
-    Window* window(const QString& name) { return context().windows.find(name); }
+    Window* window(const QString& name) { return &context().windows.get(name); }
     QString base() const { return m_base.path(); }
 
     // Unloads the window outside the measured time and deletes its controls.

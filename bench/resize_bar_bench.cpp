@@ -1,8 +1,8 @@
 #include "controls/frame_control.h"
-#include "window/module_context.h"
-#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "resize/resize_layout.h"
+#include "window/module_context.h"
+#include "window/window.h"
 
 #include <halvenrow/component.h>
 
@@ -72,8 +72,9 @@ void BM_ResizeBarDragStep(benchmark::State& state)
         state.SkipWithError("the base directory could not be written");
         return;
     }
-    const ResizeBarTraits& traits = vertical ? kVerticalResizeBar : kHorizontalResizeBar;
-    auto* window = moduleContext().windows.get<ResizeBar>(traits.name);
+    const Orientation orientation = vertical ? Orientation::Vertical : Orientation::Horizontal;
+    auto* window = &moduleContext().windows.get<ResizeBar>(vertical ? QStringLiteral("DialogVerR")
+                                                                    : QStringLiteral("DialogHorR"));
     window->show();
     QWidget* widget = window->widget();
     if (!QTest::qWaitForWindowExposed(widget) || window->DirectedScanning != mode) {
@@ -93,7 +94,7 @@ void BM_ResizeBarDragStep(benchmark::State& state)
         benchmark::DoNotOptimize(painted);
     }
     const std::optional<ResizeBarGeometry> expected =
-        ArrangeResizeBar(traits.orientation, window->Width(), window->Height(), mode);
+        ArrangeResizeBar(orientation, window->Width(), window->Height(), mode);
     const auto* frame1 = widget->findChild<FrameControl*>(QStringLiteral("Frame1"));
     if (!expected || frame1 == nullptr || frame1->Width() != expected->frames[0].width ||
         frame1->Height() != expected->frames[0].height) {

@@ -1,8 +1,8 @@
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "window/window.h"
 #include "file_system/file_system_object.h"
 #include "support/use_mode_fixture.h"
+#include "window/failure_notices.h"
+#include "window/window.h"
 
 #include <halvenrow/activate.h>
 #include <halvenrow/error.h>
@@ -281,8 +281,8 @@ TEST_P(CommandsToTheUnloadedBar, loadTheBarAndOnlyVisibleShowsIt)
 TEST_F(ActivateTest, endTellariumUnloadsBothBarsAndLeavesOtherWindowsOpen)
 {
     startWith(kHorizontalBar);
-    context().windows.find(kVerticalBar)->show();
-    context().windows.find(kConfigForm)->show();
+    context().windows.get(kVerticalBar).show();
+    context().windows.get(kConfigForm).show();
     ASSERT_EQ(visibleWindows(), (QStringList{kConfigForm, kHorizontalBar, kVerticalBar}));
     EXPECT_NO_THROW(configure(QStringLiteral("End Tellarium")));
     EXPECT_FALSE(isLoaded(kHorizontalBar));

@@ -2,17 +2,17 @@
 // window: the bar opens with what can be read, speaks what its buttons show, and no file is
 // created, changed or removed, inside the base directory or outside it.
 
-#include "editor_answer.h"
-#include "controls/it_button.h"
 #include "codec/cp1253.h"
-#include "files/line_file.h"
-#include "window/prompts.h"
-#include "window/window.h"
 #include "construction/construction_bar.h"
+#include "controls/it_button.h"
+#include "editor_answer.h"
+#include "files/line_file.h"
 #include "support/bad_input_fixture.h"
 #include "support/byte_names.h"
 #include "support/construction_fixture.h"
 #include "support/pictures.h"
+#include "window/prompts.h"
+#include "window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,8 @@ using testing::numberedTexts;
 using testing::pngClaiming;
 using testing::pngOfOneColour;
 using testing::PrintTo;
+
+const QString kHorizontalConstruction = QStringLiteral("DialogHorC");
 
 template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
 {
@@ -321,14 +323,11 @@ TEST_P(DialogSets, openTheBarsWithTheLinesThatCanBeReadAndChangeNoFile)
     EXPECT_EQ(baseTree(), before);
 
     // The carer's window loads the same lines and, when its changes are not saved, writes nothing.
-    ConstructionBar* construction =
-        context().windows.get<ConstructionBar>(kHorizontalConstructionBar.name);
-    ASSERT_NE(construction, nullptr);
-    construction->show();
-    EXPECT_EQ(texts(kHorizontalConstructionBar.name), expectedTexts());
-    EXPECT_EQ(colours(kHorizontalConstructionBar.name), expectedColours());
+    context().windows.get<ConstructionBar>(kHorizontalConstruction).show();
+    EXPECT_EQ(texts(kHorizontalConstruction), expectedTexts());
+    EXPECT_EQ(colours(kHorizontalConstruction), expectedColours());
     prompts.answerNext(SaveAnswer::No);
-    pressKey(kHorizontalConstructionBar.name, Qt::Key_C, Qt::ControlModifier);
+    pressKey(kHorizontalConstruction, Qt::Key_C, Qt::ControlModifier);
     settle();
     EXPECT_EQ(baseTree(), before);
 }
@@ -608,14 +607,11 @@ TEST_F(CodePageNames, areListedSortedAmongTheOtherSetsLoadedAndSavedByTheirOwnBy
     EXPECT_EQ(spokenBy(kHorizontalBar, 4), QStringList{QStringLiteral("Need 4")});
     EXPECT_EQ(colours(kHorizontalBar).at(9), 10010);
 
-    ConstructionBar* construction =
-        context().windows.get<ConstructionBar>(kHorizontalConstructionBar.name);
-    ASSERT_NE(construction, nullptr);
-    construction->show();
+    context().windows.get<ConstructionBar>(kHorizontalConstruction).show();
     prompts.answerNextEditor(EditorAnswer::okWithText(QStringLiteral("Νερό")));
-    clickButton(kHorizontalConstructionBar.name, 1);
+    clickButton(kHorizontalConstruction, 1);
     prompts.answerNext(SaveAnswer::Yes);
-    pressKey(kHorizontalConstructionBar.name, Qt::Key_C, Qt::ControlModifier);
+    pressKey(kHorizontalConstruction, Qt::Key_C, Qt::ControlModifier);
     settle();
 
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'\n').toStdString();

@@ -2,17 +2,17 @@
 // file is either as it was or wholly new, the carer is told which file failed, and the person's
 // work is kept: the construction window stays open with its changes, the bar comes back.
 
-#include "editor_answer.h"
-#include "controls/it_button.h"
 #include "codec/cp1253.h"
-#include "window/failure_notices.h"
-#include "window/prompts.h"
 #include "construction/construction_bar.h"
+#include "controls/it_button.h"
 #include "dialogset/dialog_set_save.h"
+#include "editor_answer.h"
 #include "fakes/failing_file_system.h"
 #include "support/bad_input_fixture.h"
 #include "support/construction_fixture.h"
 #include "support/full_disk.h"
+#include "window/failure_notices.h"
+#include "window/prompts.h"
 
 #include <halvenrow/error.h>
 
@@ -71,9 +71,7 @@ protected:
     void changeTheBarInConstruction()
     {
         ASSERT_EQ(startActivate(), std::nullopt);
-        auto* construction = context().windows.get<ConstructionBar>(kConstruction);
-        ASSERT_NE(construction, nullptr);
-        construction->show();
+        context().windows.get<ConstructionBar>(kConstruction).show();
         loaded(kHorizontalBar).unload();
         prompts.answerNextEditor(EditorAnswer::okWithText(QStringLiteral("Νερό")));
         clickButton(kConstruction, 1);

@@ -1,10 +1,10 @@
+#include "codec/cp1253.h"
 #include "controls/it_button.h"
 #include "labels/label_layout.h"
-#include "codec/cp1253.h"
-#include "window/window.h"
 #include "support/module_fixture.h"
 #include "support/pictures.h"
 #include "support/whole_words.h"
+#include "window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,7 @@ TEST_P(SampleLabels, keepEveryWordWholeOrBreakItAtASyllableWithAHyphen)
 {
     const QStringList labels = sampleLabels();
     ASSERT_EQ(labels.size(), 10);
-    Window* bar = context().windows.find(QString::fromLatin1(GetParam()));
-    ASSERT_NE(bar, nullptr);
+    Window* bar = &context().windows.get(QString::fromLatin1(GetParam()));
     bar->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar->widget()));
     ASSERT_TRUE(testing::waitForPictures());

@@ -1,17 +1,17 @@
-#include "editor_answer.h"
 #include "construction/construction_bar.h"
+#include "editor_answer.h"
 
 #include "bar/bar_layout.h"
-#include "controls/it_button.h"
 #include "codec/cp1253.h"
-#include "window/failure_notices.h"
-#include "window/units.h"
+#include "controls/it_button.h"
 #include "fakes/failing_file_system.h"
 #include "fakes/stand_in_picture_window.h"
 #include "support/construction_fixture.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 
-#include <halvenrow/error.h>
 #include "host_prompts.h"
+#include <halvenrow/error.h>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,6 @@ QStringList colourLines(const QList<int32_t>& colours)
 
 // What the two construction windows differ in.
 struct BarCase {
-    const ConstructionBarTraits* traits;
     QString bar;
     QString caption;
     float designWidth;
@@ -80,8 +79,7 @@ void PrintTo(const BarCase& c, std::ostream* out)
     *out << c.bar.toStdString();
 }
 
-const BarCase kHorizontal{&kHorizontalConstructionBar,
-                          QStringLiteral("DialogHorC"),
+const BarCase kHorizontal{QStringLiteral("DialogHorC"),
                           QStringLiteral("Korvane: Πινακάς Επίγουσας Ανάγκης"),
                           9120,
                           1815,
@@ -90,8 +88,7 @@ const BarCase kHorizontal{&kHorizontalConstructionBar,
                           QStringLiteral("DialogHorS"),
                           QStringLiteral("DialogHorR"),
                           QStringLiteral("SelectPicHor")};
-const BarCase kVertical{&kVerticalConstructionBar,
-                        QStringLiteral("DialogVerC"),
+const BarCase kVertical{QStringLiteral("DialogVerC"),
                         QStringLiteral("Korvane: Πίνακας Διαλόγου"),
                         2565,
                         8550,
@@ -131,7 +128,7 @@ protected:
         return whole.left(whole.size() / 2);
     }
 
-    ConstructionBar& open(const BarCase& c) { return openConstruction(*c.traits); }
+    ConstructionBar& open(const BarCase& c) { return openConstruction(c.bar); }
 
     // A click on button k, the editor answered as given.
     void edit(const BarCase& c, int k, const EditorAnswer& answer)
@@ -151,10 +148,10 @@ protected:
     {
         context().windows.registerFactory(
             name, [name] { return std::make_unique<StandInPictureWindow>(name); });
-        auto* window = dynamic_cast<StandInPictureWindow*>(context().windows.find(name));
-        window->picPath = componentPath(relativePicture);
-        window->savePath = relativePicture;
-        return *window;
+        auto& window = context().windows.get<StandInPictureWindow>(name);
+        window.picPath = componentPath(relativePicture);
+        window.savePath = relativePicture;
+        return window;
     }
 
     QByteArray labelFile() const { return readFile(kLabelFile); }
@@ -212,7 +209,7 @@ TEST_P(EachConstructionBar, showsTheTextsAndColoursOfTheSetButNoPictures)
 TEST_P(EachConstructionBar, ctrlCOnTheScanningBarOpensItAlone)
 {
     const BarCase& c = GetParam();
-    context().windows.find(c.scanningBar)->show();
+    context().windows.get(c.scanningBar).show();
     pressKey(c.scanningBar, Qt::Key_C, Qt::ControlModifier);
     settle();
     EXPECT_EQ(visibleWindows(), QStringList{c.bar});

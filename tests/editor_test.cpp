@@ -1,9 +1,9 @@
-#include "editor_answer.h"
 #include "construction/editor.h"
+#include "editor_answer.h"
 
-#include "window/units.h"
 #include "support/construction_fixture.h"
 #include "support/modal.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ QPushButton& pushButton(QWidget& editor, const char* name)
 // The editor on the screen, with the Qt prompts: every modal loop is real.
 class EditorOnScreen : public ModuleTest {
 protected:
-    Editor& editor() { return *context().windows.get<Editor>(kEditor); }
+    Editor& editor() { return context().windows.get<Editor>(kEditor); }
 };
 
 TEST_F(EditorOnScreen, looksAsDesigned)
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorEnding, ::testing::ValuesIn(kEndings),
 TEST_P(EditorEnding, setsTestAndMytext)
 {
     const EndingCase& c = GetParam();
-    auto* editor = context().windows.get<Editor>(kEditor);
+    auto* editor = &context().windows.get<Editor>(kEditor);
     for (const EditorAnswer& answer : c.answers) {
         prompts.answerNextEditor(answer);
         editor->showModal(c.openedWith);

@@ -1,12 +1,12 @@
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
-#include "window/window.h"
 #include "fakes/recording_host.h"
 #include "support/module_fixture.h"
+#include "window/window.h"
 
+#include "inspection.h"
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include "inspection.h"
 #include <halvenrow/publisher.h>
 
 #include <gtest/gtest.h>
@@ -182,7 +182,7 @@ protected:
     {
         dynamic_cast<Configuration&>(*m_activate).Configuration_Configure(command, QString());
     }
-    void openProbe() { context().windows.find(kProbe)->show(); }
+    void openProbe() { context().windows.get(kProbe).show(); }
     QJsonValue queried(const QString& windowName, const QString& control, const QString& property)
     {
         return inspection::query(windowName, control, {property}).value(property);

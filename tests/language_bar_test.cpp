@@ -1,12 +1,12 @@
 #include "language/language_bar.h"
 
-#include "window/failure_notices.h"
-#include "units/twip_rect.h"
-#include "window/units.h"
 #include "lexicon/language_offer.h"
 #include "support/construction_fixture.h"
 #include "support/damaged_lexicon.h"
 #include "support/fake_lexicon_reader.h"
+#include "units/twip_rect.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,6 @@ TEST_P(LanguageOffer, optionKStandsForRowKUpToTheFirstRowWithoutALanguage)
 
 // What the two language-selection windows differ in, with the windows around them.
 struct BarCase {
-    const LanguageBarTraits* traits;
     QString window;
     QString useModeBar;
     QString scanningBar;
@@ -149,12 +148,12 @@ void PrintTo(const BarCase& c, std::ostream* out)
     *out << c.window.toStdString();
 }
 
-const BarCase kHorizontal{&kHorizontalLanguageBar,      QStringLiteral("SelectBarHor"),
-                          QStringLiteral("DialogHorA"), QStringLiteral("DialogHorS"),
-                          QStringLiteral("DialogHorC"), QStringLiteral("SelectPicHor")};
-const BarCase kVertical{&kVerticalLanguageBar,        QStringLiteral("SelectBarVer"),
-                        QStringLiteral("DialogVerA"), QStringLiteral("DialogVerS"),
-                        QStringLiteral("DialogVerC"), QStringLiteral("SelectPicVer")};
+const BarCase kHorizontal{QStringLiteral("SelectBarHor"), QStringLiteral("DialogHorA"),
+                          QStringLiteral("DialogHorS"), QStringLiteral("DialogHorC"),
+                          QStringLiteral("SelectPicHor")};
+const BarCase kVertical{QStringLiteral("SelectBarVer"), QStringLiteral("DialogVerA"),
+                        QStringLiteral("DialogVerS"), QStringLiteral("DialogVerC"),
+                        QStringLiteral("SelectPicVer")};
 
 // Every case of a table on both windows, and their test names "<window>_<case>".
 template <class Cases> auto onBothBars(const Cases& cases)
@@ -190,7 +189,7 @@ protected:
     // window with this window in front of it.
     void openFromTheBar(const BarCase& c)
     {
-        context().windows.find(c.useModeBar)->show();
+        context().windows.get(c.useModeBar).show();
         pressKey(c.useModeBar, Qt::Key_C, Qt::ControlModifier);
         settle();
         ASSERT_TRUE(isLoaded(c.window));
@@ -199,7 +198,7 @@ protected:
     // The window alone, loaded and shown.
     void open(const BarCase& c)
     {
-        context().windows.find(c.window)->show();
+        context().windows.get(c.window).show();
         ASSERT_TRUE(isLoaded(c.window));
     }
 
@@ -261,7 +260,7 @@ protected:
     void recordPictureWindow(const BarCase& c)
     {
         standInFor({c.pictures});
-        QObject::connect(context().windows.find(c.pictures), &Window::loaded,
+        QObject::connect(&context().windows.get(c.pictures), &Window::loaded,
                          [this] { languageAtPictureLoad << state().VisLangID; });
     }
 
@@ -482,7 +481,7 @@ TEST_P(LanguageBarConcepts, pictureSelectionListsTheConceptsOfTheChosenLanguage)
     EXPECT_TRUE(prompts.asked().isEmpty());
 }
 
-TEST_P(EachLanguageBar, okWithoutAPictureWindowStillStoresTheLanguageAndCloses)
+TEST_P(EachLanguageBar, okWithoutAPictureWindowKeepsTheLanguageAndStaysNamingTheWindow)
 {
     const BarCase& c = GetParam();
     context().windows.registerFactory(c.pictures, [] { return std::unique_ptr<Window>(); });
@@ -492,9 +491,12 @@ TEST_P(EachLanguageBar, okWithoutAPictureWindowStillStoresTheLanguageAndCloses)
     clickControl(c.window, QStringLiteral("OK"));
     settle();
     EXPECT_EQ(state().VisLangID, 3);
-    EXPECT_FALSE(isLoaded(c.window));
-    EXPECT_EQ(visibleWindows(), QStringList{c.construction});
-    EXPECT_TRUE(context().notices().openKinds().isEmpty());
+    EXPECT_TRUE(isLoaded(c.window)) << "the carer can still cancel";
+    EXPECT_EQ(visibleWindows(), (QStringList{c.construction, c.window}));
+    EXPECT_EQ(context().notices().openKinds(), QStringList{QStringLiteral("language")});
+    EXPECT_TRUE(
+        context().notices().messageOf(QStringLiteral("language")).contains('"' + c.pictures + '"'))
+        << context().notices().messageOf(QStringLiteral("language")).toStdString();
 }
 
 TEST_P(EachLanguageBar, theOptionsFormOneGroupOfWhichAtMostOneIsMarked)

@@ -1,12 +1,9 @@
 #include "editor_answer.h"
 #include "picture_selection/picture_selection.h"
 
-#include "controls/it_button.h"
 #include "codec/cp1253.h"
-#include "window/failure_notices.h"
-#include "units/twip_rect.h"
-#include "window/units.h"
 #include "construction/construction_bar.h"
+#include "controls/it_button.h"
 #include "fakes/failing_file_system.h"
 #include "support/construction_fixture.h"
 #include "support/damaged_lexicon.h"
@@ -15,10 +12,13 @@
 #include "support/pictures.h"
 #include "support/sample_lexicon.h"
 #include "support/x11_pointer.h"
+#include "units/twip_rect.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 
-#include <halvenrow/error.h>
-#include "inspection.h"
 #include "host_prompts.h"
+#include "inspection.h"
+#include <halvenrow/error.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,6 @@ const QStringList kSampleLanguage1 = sampleLanguage1Entries();
 
 // What the two picture-selection windows differ in: the windows of their orientation.
 struct OrientationCase {
-    const ConstructionBarTraits* construction;
     QString pictures;
     QString constructionBar;
     QString useModeBar;
@@ -93,12 +92,10 @@ void PrintTo(const OrientationCase& c, std::ostream* out)
     *out << c.pictures.toStdString();
 }
 
-const OrientationCase kHorizontal{&kHorizontalConstructionBar, QStringLiteral("SelectPicHor"),
-                                  QStringLiteral("DialogHorC"), QStringLiteral("DialogHorA"),
-                                  QStringLiteral("DialogHorS")};
-const OrientationCase kVertical{&kVerticalConstructionBar, QStringLiteral("SelectPicVer"),
-                                QStringLiteral("DialogVerC"), QStringLiteral("DialogVerA"),
-                                QStringLiteral("DialogVerS")};
+const OrientationCase kHorizontal{QStringLiteral("SelectPicHor"), QStringLiteral("DialogHorC"),
+                                  QStringLiteral("DialogHorA"), QStringLiteral("DialogHorS")};
+const OrientationCase kVertical{QStringLiteral("SelectPicVer"), QStringLiteral("DialogVerC"),
+                                QStringLiteral("DialogVerA"), QStringLiteral("DialogVerS")};
 
 // The picture-selection window over a base directory with the shipped sample lexicon and its
 // pictures, and the construction window of its orientation open behind it.
@@ -142,19 +139,16 @@ protected:
     // window leaves them.
     PictureSelection& open(const OrientationCase& c)
     {
-        openConstruction(*c.construction);
+        openConstruction(c.constructionBar);
         return showPictures(c);
     }
 
     PictureSelection& showPictures(const OrientationCase& c)
     {
-        auto* window = context().windows.get<PictureSelection>(c.pictures);
-        if (window == nullptr) {
-            throw std::runtime_error(c.pictures.toStdString() + " does not exist");
-        }
-        window->show();
-        activate(window->widget());
-        return *window;
+        auto& window = context().windows.get<PictureSelection>(c.pictures);
+        window.show();
+        activate(window.widget());
+        return window;
     }
 
     QListWidget* list(const OrientationCase& c) const

@@ -1,8 +1,8 @@
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "window/units.h"
 #include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/publisher.h>
@@ -273,12 +273,18 @@ TEST_P(EachScannable, resizeClosesTheBarAndOpensTheResizeWindow)
     EXPECT_EQ(hostCalls(), Calls{});
 }
 
-TEST_P(EachScannable, resizeWithoutAResizeWindowLeavesTheBar)
+TEST_P(EachScannable, resizeWithoutAResizeWindowFailsToTheHostNamingItAndLeavesTheBar)
 {
     withoutWindows({GetParam().resizeWindow});
     start(GetParam());
     step(7, kItem);
-    sendCommand("Resize");
+    try {
+        sendCommand("Resize");
+        ADD_FAILURE() << "the host's call succeeded";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains('"' + GetParam().resizeWindow + '"'))
+            << error.message().toStdString();
+    }
     EXPECT_EQ(visibleWindows(), QStringList{barName()});
     EXPECT_EQ(framesColoured(barName(), kFg), QStringList{"Frame7"});
 }

@@ -1,7 +1,7 @@
 #include "controls/frame_control.h"
-#include "window/window.h"
 #include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
+#include "window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -121,9 +121,7 @@ TEST_P(EachAccessibleScanningBar, listsItsButtonsInScreenOrderNamedForThePersonA
 TEST_P(EachAccessibleScanningBar, aBarInItsDesignColoursShowsNothingLit)
 {
     // Opened as the construction window returns to the bar, before any scanner paints it.
-    Window* opened = context().windows.find(GetParam().bar);
-    ASSERT_NE(opened, nullptr);
-    opened->show();
+    context().windows.get(GetParam().bar).show();
     m_case = GetParam();
     ASSERT_NE(colourOf(barName(), "Frame1"), colourOf(barName(), "frmIn"));
     EXPECT_EQ(selected(), QStringList{});

@@ -1,11 +1,11 @@
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "window/units.h"
-#include "window/window.h"
 #include "scanning/scan_layout.h"
 #include "scanning/scanning_bar.h"
 #include "support/scanning_fixture.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
+#include "window/window.h"
 
 #include <halvenrow/publisher.h>
 
@@ -164,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(ScanningBar, EachScanningBar,
 TEST_P(EachScanningBar, opensBorderlessAtTheDesignSizeWithItsControlsAsDesigned)
 {
     const ScanningCase& c = GetParam();
-    ScanningBar* window = context().windows.get<ScanningBar>(c.bar);
-    ASSERT_NE(window, nullptr);
+    ScanningBar* window = &context().windows.get<ScanningBar>(c.bar);
     window->show();
     QWidget* widget = window->widget();
     EXPECT_EQ(widget->windowTitle(), c.caption);
@@ -1024,15 +1023,19 @@ struct ShortcutCase {
     // Empty: the bar stays; otherwise the window that replaces it ("resize", "construction").
     const char* opens;
     QList<int16_t> captionLayouts;
+    // The window the key asks for that is not there ("resize", "construction"): the bar stays
+    // and a notice names the window.
+    const char* missing = "";
 };
 
 const QList<int16_t> kAllShown(10, itButton::kPictureWithLabel);
 const QList<int16_t> kAllHidden(10, itButton::kPictureOnly);
 
 const ShortcutCase kShortcuts[] = {
-    {"CtrlCWithoutConstruction", Qt::Key_C, Qt::ControlModifier, false, "", kAllHidden},
+    {"CtrlCWithoutConstruction", Qt::Key_C, Qt::ControlModifier, false, "", kAllHidden,
+     "construction"},
     {"CtrlShiftRWithoutResize", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, false, "",
-     kAllHidden},
+     kAllHidden, "resize"},
     {"CtrlCOpensConstruction", Qt::Key_C, Qt::ControlModifier, true, "construction", {}},
     {"CtrlShiftROpensResize",
      Qt::Key_R,
@@ -1077,13 +1080,27 @@ TEST_P(ScanningBarShortcut, actsOnTheBarOrOpensTheWindowOfItsOrientation)
     ASSERT_EQ(captionLayouts(c.bar), kAllHidden);
     step(2, kItem);
     pressKey(c.bar, shortcut.key, shortcut.modifiers);
+    const auto windowOf = [&c](const QString& kind) {
+        return kind == "resize" ? c.resizeWindow : c.constructionWindow;
+    };
     const QString opens = QString::fromLatin1(shortcut.opens);
+    const QString missing = QString::fromLatin1(shortcut.missing);
     if (opens.isEmpty()) {
         EXPECT_EQ(visibleWindows(), QStringList{c.bar});
         EXPECT_EQ(captionLayouts(c.bar), shortcut.captionLayouts);
         expectOnlyLit({"Frame2"});
+        if (missing.isEmpty()) {
+            EXPECT_TRUE(context().notices().openKinds().isEmpty());
+        } else {
+            EXPECT_EQ(context().notices().openKinds(), QStringList{QStringLiteral("key")});
+            EXPECT_TRUE(context()
+                            .notices()
+                            .messageOf(QStringLiteral("key"))
+                            .contains('"' + windowOf(missing) + '"'))
+                << context().notices().messageOf(QStringLiteral("key")).toStdString();
+        }
     } else {
-        const QString target = opens == "resize" ? c.resizeWindow : c.constructionWindow;
+        const QString target = windowOf(opens);
         EXPECT_EQ(laterModeLoads, QStringList{target});
         EXPECT_EQ(visibleWindows(), QStringList{target});
         EXPECT_FALSE(isLoaded(c.bar));
@@ -1121,7 +1138,7 @@ TEST_F(ScanningBarTest, withoutAnOwnerAPressStillPublishesItsText)
 {
     writeSettings({QStringLiteral("[Parametrs]"), QStringLiteral("Label=Yes")});
     writeLabels(numberedTexts(QStringLiteral("Ανάγκη")));
-    ScanningBar* window = context().windows.get<ScanningBar>(kHorizontalScanning.bar);
+    ScanningBar* window = &context().windows.get<ScanningBar>(kHorizontalScanning.bar);
     window->show();
     clickOn(kHorizontalScanning.bar, "itButton2");
     window->DirectedScanning = kDirected;

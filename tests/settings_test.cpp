@@ -1,10 +1,10 @@
 #include "settings/settings.h"
 #include "window/window_settings.h"
 
-#include "window/units.h"
-#include "window/window.h"
 #include "support/module_fixture.h"
 #include "support/window_rect.h"
+#include "window/units.h"
+#include "window/window.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
@@ -68,7 +68,7 @@ protected:
     {
         context().windows.registerFactory(
             name, [name, section] { return std::make_unique<GeometryWindow>(name, section); });
-        return context().windows.get<GeometryWindow>(name);
+        return &context().windows.get<GeometryWindow>(name);
     }
 
     // The value lines of section in the file, in file order.
@@ -429,12 +429,18 @@ const BarModeCase kBarModeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Settings, ReturnToBarModeTest, ::testing::ValuesIn(kBarModeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsTest, returnToBarModeWithoutTheBarWindowOpensNothing)
+TEST_F(SettingsTest, returnToBarModeWithoutTheBarWindowFailsNamingIt)
 {
     writeLines(QStringLiteral("Settings.ini"), {"[General]", "SupportsScanning=1"});
     context().windows.registerFactory(QStringLiteral("DialogHorS"),
                                       [] { return std::unique_ptr<Window>(); });
-    EXPECT_NO_THROW(ReturnToBarMode(Orientation::Horizontal));
+    try {
+        ReturnToBarMode(Orientation::Horizontal);
+        ADD_FAILURE() << "no bar came back, and nobody was told";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("\"DialogHorS\"")))
+            << error.message().toStdString();
+    }
 }
 
 // --- "DirectedScanning" ------------------------------------------------------------------------

@@ -1,8 +1,9 @@
+#include "construction/editor.h"
+#include "support/module_fixture.h"
+#include "support/window_rect.h"
 #include "window/units.h"
 #include "window/window.h"
 #include "window/window_registry.h"
-#include "support/module_fixture.h"
-#include "support/window_rect.h"
 
 #include <halvenrow/error.h>
 
@@ -102,7 +103,7 @@ protected:
 
     ProbeWindow* probe(const QString& name = QStringLiteral("DialogHorA"))
     {
-        return context().windows.get<ProbeWindow>(name);
+        return &context().windows.get<ProbeWindow>(name);
     }
 
     int created(const QString& name) const { return m_created.value(name); }
@@ -124,7 +125,7 @@ private:
     QHash<QString, int> m_created;
 };
 
-TEST_F(WindowTest, findGivesOneObjectPerNameCreatedAtFirstUse)
+TEST_F(WindowTest, getGivesOneObjectPerNameCreatedAtFirstUse)
 {
     registerProbe(QStringLiteral("DialogHorA"));
     registerProbe(QStringLiteral("DialogVerA"));
@@ -133,15 +134,13 @@ TEST_F(WindowTest, findGivesOneObjectPerNameCreatedAtFirstUse)
     EXPECT_EQ(windows.existing(QStringLiteral("DialogHorA")), nullptr);
     EXPECT_EQ(created(QStringLiteral("DialogHorA")), 0);
 
-    Window* horizontal = windows.find(QStringLiteral("DialogHorA"));
-    ASSERT_NE(horizontal, nullptr);
+    Window* horizontal = &windows.get(QStringLiteral("DialogHorA"));
     EXPECT_EQ(horizontal->name(), QStringLiteral("DialogHorA"));
-    EXPECT_EQ(windows.find(QStringLiteral("DialogHorA")), horizontal);
+    EXPECT_EQ(&windows.get(QStringLiteral("DialogHorA")), horizontal);
     EXPECT_EQ(windows.existing(QStringLiteral("DialogHorA")), horizontal);
-    EXPECT_EQ(windows.get<ProbeWindow>(QStringLiteral("DialogHorA")), horizontal);
+    EXPECT_EQ(&windows.get<ProbeWindow>(QStringLiteral("DialogHorA")), horizontal);
 
-    Window* vertical = windows.find(QStringLiteral("DialogVerA"));
-    ASSERT_NE(vertical, nullptr);
+    Window* vertical = &windows.get(QStringLiteral("DialogVerA"));
     EXPECT_NE(vertical, horizontal);
     EXPECT_EQ(created(QStringLiteral("DialogHorA")), 1);
     EXPECT_EQ(created(QStringLiteral("DialogVerA")), 1);
@@ -149,15 +148,56 @@ TEST_F(WindowTest, findGivesOneObjectPerNameCreatedAtFirstUse)
     EXPECT_FALSE(horizontal->isLoaded()) << "creating the object does not load the window";
 }
 
-TEST_F(WindowTest, findOfAnUnknownNameGivesNothing)
+// The message of the Error that asking for the window throws; empty when it throws none.
+template <class T = Window> QString failureOfGet(WindowRegistry& windows, const QString& name)
+{
+    try {
+        windows.get<T>(name);
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+TEST_F(WindowTest, anUnknownNameFailsNamingTheWindow)
 {
     registerProbe(QStringLiteral("DialogHorA"));
     WindowRegistry& windows = context().windows;
 
-    EXPECT_EQ(windows.find(QStringLiteral("NoSuchWindow")), nullptr);
-    EXPECT_EQ(windows.find(QStringLiteral("dialoghora")), nullptr) << "names are exact";
-    EXPECT_EQ(windows.get<ProbeWindow>(QStringLiteral("NoSuchWindow")), nullptr);
+    EXPECT_EQ(failureOfGet(windows, QStringLiteral("NoSuchWindow")),
+              QStringLiteral("There is no window \"NoSuchWindow\"."));
+    EXPECT_EQ(failureOfGet(windows, QStringLiteral("dialoghora")),
+              QStringLiteral("There is no window \"dialoghora\"."))
+        << "names are exact";
+    EXPECT_EQ(failureOfGet<ProbeWindow>(windows, QStringLiteral("NoSuchWindow")),
+              QStringLiteral("There is no window \"NoSuchWindow\"."));
     EXPECT_TRUE(windows.windows().isEmpty());
+    EXPECT_EQ(windows.existing(QStringLiteral("NoSuchWindow")), nullptr)
+        << "existing finds nothing without failing";
+}
+
+TEST_F(WindowTest, aFactoryThatGivesNothingFailsNamingTheWindow)
+{
+    WindowRegistry& windows = context().windows;
+    windows.registerFactory(QStringLiteral("DialogHorS"), [] { return std::unique_ptr<Window>(); });
+
+    EXPECT_EQ(failureOfGet(windows, QStringLiteral("DialogHorS")),
+              QStringLiteral("The window \"DialogHorS\" could not be created."));
+    EXPECT_TRUE(windows.windows().isEmpty());
+    registerProbe(QStringLiteral("DialogHorA"));
+    EXPECT_EQ(failureOfGet(windows, QStringLiteral("DialogHorA")), QString())
+        << "the other windows are still there";
+}
+
+TEST_F(WindowTest, aWindowOfAnotherClassThanAskedFailsNamingTheWindow)
+{
+    registerProbe(QStringLiteral("DialogHorA"));
+    WindowRegistry& windows = context().windows;
+
+    EXPECT_EQ(failureOfGet<Editor>(windows, QStringLiteral("DialogHorA")),
+              QStringLiteral("The window \"DialogHorA\" is not of the kind asked for."));
+    EXPECT_EQ(failureOfGet<ProbeWindow>(windows, QStringLiteral("DialogHorA")), QString());
+    EXPECT_EQ(windows.windows().size(), 1) << "one object, whatever it was asked for as";
 }
 
 TEST_F(WindowTest, theObjectIsKeyedByItsRegisteredName)
@@ -168,20 +208,9 @@ TEST_F(WindowTest, theObjectIsKeyedByItsRegisteredName)
         ++calls;
         return std::make_unique<ProbeWindow>(QStringLiteral("Other"));
     });
-    Window* first = context().windows.find(QStringLiteral("DialogHorS"));
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(context().windows.find(QStringLiteral("DialogHorS")), first);
+    Window* first = &context().windows.get(QStringLiteral("DialogHorS"));
+    EXPECT_EQ(&context().windows.get(QStringLiteral("DialogHorS")), first);
     EXPECT_EQ(calls, 1);
-}
-
-TEST_F(WindowTest, aFactoryThatGivesNothingFindsNothing)
-{
-    context().windows.registerFactory(QStringLiteral("DialogHorS"),
-                                      [] { return std::unique_ptr<Window>(); });
-    EXPECT_EQ(context().windows.find(QStringLiteral("DialogHorS")), nullptr);
-    EXPECT_TRUE(context().windows.windows().isEmpty());
-    registerProbe(QStringLiteral("DialogHorA"));
-    EXPECT_NE(context().windows.find(QStringLiteral("DialogHorA")), nullptr);
 }
 
 TEST_F(WindowTest, controlsAndPublicOperationsLoadTheWindow)
@@ -373,7 +402,7 @@ TEST(ModuleLifetime, controlsUnloadedInsideTheirHandlerGoWithTheModule)
     moduleContext().windows.registerFactory(QStringLiteral("DialogHorA"), [] {
         return std::make_unique<ProbeWindow>(QStringLiteral("DialogHorA"));
     });
-    auto* window = moduleContext().windows.get<ProbeWindow>(QStringLiteral("DialogHorA"));
+    auto* window = &moduleContext().windows.get<ProbeWindow>(QStringLiteral("DialogHorA"));
     window->show();
     QPointer<QPushButton> button = window->button();
     window->onButtonClick = [window] { window->unload(); };

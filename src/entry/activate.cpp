@@ -1,23 +1,15 @@
 #include <halvenrow/activate.h>
 
 #include "bar/use_mode_bar.h"
-#include "window/module_context.h"
 #include "files/native_file.h"
+#include "ids/host_command.h"
+#include "ids/window_names.h"
 #include "settings/settings.h"
+#include "window/module_context.h"
 
 namespace halvenrow {
 
 namespace {
-
-const QString kHorizontalBar = QStringLiteral("DialogHorA");
-const QString kVerticalBar = QStringLiteral("DialogVerA");
-
-void showWindow(const QString& name)
-{
-    if (Window* window = windowRegistry().find(name)) {
-        window->show();
-    }
-}
 
 QString storedStartupChoice()
 {
@@ -26,7 +18,7 @@ QString storedStartupChoice()
     if (!fileExists(basePath(kOwnSettingsFile))) {
         return {};
     }
-    return ini->ProfileGetItem(QStringLiteral("Config"), QStringLiteral("ActiveForm"), QString());
+    return ini->ProfileGetItem(kStartupChoiceSection, kStartupChoiceKey, QString());
 }
 
 } // namespace
@@ -37,49 +29,53 @@ Activate::Activate()
     state.BaseDirectory = currentDirectory();
     EnsureOwnSettingsFile();
     const QString choice = storedStartupChoice();
-    if (choice == kHorizontalBar || choice == kVerticalBar) {
+    if (isUseModeBar(choice)) {
         state.CurrentBar = choice;
-        showWindow(choice);
+        windowRegistry().get(choice).show();
         return;
     }
     // "Not", empty, a missing settings file or anything else.
-    showWindow(QStringLiteral("Config"));
+    windowRegistry().get(kConfigFormWindow).show();
 }
 
 void Activate::Configuration_Configure(const QString& data, const QString& /*PubID*/)
 {
-    const QString& bar = moduleState().CurrentBar;
-    if (data == QLatin1String("End Tellarium")) {
-        for (const QString& name : {kHorizontalBar, kVerticalBar}) {
-            if (Window* window = windowRegistry().existing(name)) {
-                window->unload();
+    const std::optional<HostCommand> command = parseHostCommand(data);
+    if (!command) {
+        return;
+    }
+    if (*command == HostCommand::EndTellarium) {
+        for (const Orientation orientation : kOrientations) {
+            if (Window* bar = windowRegistry().existing(windowsOf(orientation).useModeBar)) {
+                bar->unload();
             }
         }
         return;
     }
-    if (bar != kHorizontalBar && bar != kVerticalBar) {
-        return;
+    const QString& currentBar = moduleState().CurrentBar;
+    if (!isUseModeBar(currentBar)) {
+        return; // no bar started yet
     }
-    auto* useModeBar = windowRegistry().get<UseModeBar>(bar);
-    if (useModeBar == nullptr) {
-        return;
-    }
-    if (data == QLatin1String("Resize")) {
-        Window* resizeWindow = windowRegistry().find(
-            bar == kVerticalBar ? QStringLiteral("DialogVerR") : QStringLiteral("DialogHorR"));
-        if (resizeWindow != nullptr) {
-            // Shown before the bar goes: a resize window that fails to load leaves the bar.
-            resizeWindow->show();
-            useModeBar->unload();
-        }
-    } else if (data == QLatin1String("Show Label")) {
-        useModeBar->MyLabelVis();
-    } else if (data == QLatin1String("Not Show Label")) {
-        useModeBar->MyLabelNonVis();
-    } else if (data == QLatin1String("Visible")) {
-        useModeBar->show();
-    } else if (data == QLatin1String("Invisible")) {
-        useModeBar->hide();
+    auto& bar = windowRegistry().get<UseModeBar>(currentBar);
+    switch (*command) {
+    case HostCommand::Resize:
+        // Shown before the bar goes: a resize window that fails to load leaves the bar.
+        bar.giveWayToResizeWindow();
+        break;
+    case HostCommand::ShowLabel:
+        bar.MyLabelVis();
+        break;
+    case HostCommand::NotShowLabel:
+        bar.MyLabelNonVis();
+        break;
+    case HostCommand::Visible:
+        bar.show();
+        break;
+    case HostCommand::Invisible:
+        bar.hide();
+        break;
+    case HostCommand::EndTellarium:
+        break; // whatever the bar, above
     }
 }
 

@@ -1,16 +1,17 @@
 #include "component_catalog.h"
 
 #include "bar/use_mode_bar.h"
-#include "window/window_registry.h"
+#include "config_form.h"
 #include "construction/construction_bar.h"
 #include "construction/editor.h"
-#include "picture_selection/picture_selection.h"
+#include "file_system/file_system_object.h"
+#include "ids/window_names.h"
+#include "ini_component/ini_editor.h"
 #include "language/language_bar.h"
+#include "picture_selection/picture_selection.h"
 #include "resize/resize_bar.h"
 #include "scanning/scanning_bar.h"
-#include "config_form.h"
-#include "file_system/file_system_object.h"
-#include "ini_component/ini_editor.h"
+#include "window/window_registry.h"
 
 #include <halvenrow/activate.h>
 #include <halvenrow/component.h>
@@ -57,33 +58,20 @@ void registerOwnHostComponents(HostComponents& components)
 
 void registerWindows(WindowRegistry& windows)
 {
-    windows.registerFactory(QStringLiteral("Config"), [] { return std::make_unique<ConfigForm>(); });
-    windows.registerFactory(kHorizontalUseModeBar.name,
-                            [] { return std::make_unique<UseModeBar>(kHorizontalUseModeBar); });
-    windows.registerFactory(kVerticalUseModeBar.name,
-                            [] { return std::make_unique<UseModeBar>(kVerticalUseModeBar); });
-    for (const ResizeBarTraits* traits : {&kHorizontalResizeBar, &kVerticalResizeBar}) {
-        windows.registerFactory(traits->name,
-                                [traits] { return std::make_unique<ResizeBar>(*traits); });
-    }
-    for (const ScanningBarTraits* traits : {&kHorizontalScanningBar, &kVerticalScanningBar}) {
-        windows.registerFactory(traits->name,
-                                [traits] { return std::make_unique<ScanningBar>(*traits); });
-    }
-    for (const ConstructionBarTraits* traits :
-         {&kHorizontalConstructionBar, &kVerticalConstructionBar}) {
-        windows.registerFactory(traits->name,
-                                [traits] { return std::make_unique<ConstructionBar>(*traits); });
-    }
-    windows.registerFactory(QStringLiteral("Editor"), [] { return std::make_unique<Editor>(); });
-    for (const PictureSelectionTraits* traits :
-         {&kHorizontalPictureSelection, &kVerticalPictureSelection}) {
-        windows.registerFactory(traits->name,
-                                [traits] { return std::make_unique<PictureSelection>(*traits); });
-    }
-    for (const LanguageBarTraits* traits : {&kHorizontalLanguageBar, &kVerticalLanguageBar}) {
-        windows.registerFactory(traits->name,
-                                [traits] { return std::make_unique<LanguageBar>(*traits); });
+    windows.registerFactory(kConfigFormWindow, [] { return std::make_unique<ConfigForm>(); });
+    windows.registerFactory(kEditorWindow, [] { return std::make_unique<Editor>(); });
+    for (const Orientation o : kOrientations) {
+        const OrientationWindows& names = windowsOf(o);
+        windows.registerFactory(names.useModeBar, [o] { return std::make_unique<UseModeBar>(o); });
+        windows.registerFactory(names.scanningBar,
+                                [o] { return std::make_unique<ScanningBar>(o); });
+        windows.registerFactory(names.constructionBar,
+                                [o] { return std::make_unique<ConstructionBar>(o); });
+        windows.registerFactory(names.resizeBar, [o] { return std::make_unique<ResizeBar>(o); });
+        windows.registerFactory(names.pictureSelection,
+                                [o] { return std::make_unique<PictureSelection>(o); });
+        windows.registerFactory(names.languageSelection,
+                                [o] { return std::make_unique<LanguageBar>(o); });
     }
 }
 

@@ -1,10 +1,11 @@
 #include "config_form.h"
 
+#include "ids/window_names.h"
+#include "settings/settings.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
 #include "window/twip_placement.h"
 #include "window/units.h"
-#include "settings/settings.h"
 #include "window/window_settings.h"
 
 #include <halvenrow/host.h>
@@ -21,7 +22,7 @@ const QString kSection = QStringLiteral("ConfigFormSize");
 } // namespace
 
 ConfigForm::ConfigForm()
-    : Window(QStringLiteral("Config"))
+    : Window(kConfigFormWindow.toString())
 {
 }
 
@@ -76,15 +77,13 @@ void ConfigForm::run()
     ModuleState& state = moduleState();
     QString choice = QStringLiteral("Not");
     if (m_optHor->isChecked()) {
-        choice = QStringLiteral("DialogHorA");
+        choice = windowsOf(Orientation::Horizontal).useModeBar.toString();
     } else if (m_optVer->isChecked()) {
-        choice = QStringLiteral("DialogVerA");
+        choice = windowsOf(Orientation::Vertical).useModeBar.toString();
     }
     if (choice != QLatin1String("Not")) {
         state.CurrentBar = choice;
-        if (Window* bar = windowRegistry().find(choice)) {
-            bar->show();
-        }
+        windowRegistry().get(choice).show();
     }
     const std::unique_ptr<IniEditor> ini = hostComponents().create<IniEditor>(kIniComponent);
     ini->setIniFileName(basePath(kOwnSettingsFile));
@@ -92,7 +91,7 @@ void ConfigForm::run()
         // A choice that cannot be stored is told, and the form closes all the same: the bar is
         // up, as it is when there is no settings file to store the choice in.
         runHandler(QStringLiteral("run"), [&ini, &choice] {
-            ini->ProfileSaveItem(QStringLiteral("Config"), QStringLiteral("ActiveForm"), choice);
+            ini->ProfileSaveItem(kStartupChoiceSection, kStartupChoiceKey, choice);
         });
     }
     unload();

@@ -1,11 +1,13 @@
 #include <halvenrow/scannable.h>
 
-#include "window/failure_notices.h"
-#include "window/module_context.h"
 #include "files/native_file.h"
+#include "ids/host_command.h"
+#include "ids/window_names.h"
 #include "scanning/scan_cycle.h"
 #include "scanning/scanning_bar.h"
 #include "settings/settings.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
 
 #include <QPointer>
 
@@ -13,22 +15,18 @@ namespace halvenrow {
 
 // What ScannableHor and ScannableVer differ in.
 struct ScannableTraits {
-    QString componentName;
-    QString windowName;
-    QString resizeWindow;
+    QStringView componentName;
     QString ModuleState::*identifierVariable;
     Orientation orientation;
 };
 
 namespace {
 
-const ScannableTraits kHorizontalScannable{
-    QStringLiteral("Halvenrow.ScannableHor"), QStringLiteral("DialogHorS"),
-    QStringLiteral("DialogHorR"), &ModuleState::HorComponentId, Orientation::Horizontal};
+constexpr ScannableTraits kHorizontalScannable{
+    u"Halvenrow.ScannableHor", &ModuleState::HorComponentId, Orientation::Horizontal};
 
-const ScannableTraits kVerticalScannable{QStringLiteral("Halvenrow.ScannableVer"),
-                                         QStringLiteral("DialogVerS"), QStringLiteral("DialogVerR"),
-                                         &ModuleState::VerComponentId, Orientation::Vertical};
+constexpr ScannableTraits kVerticalScannable{u"Halvenrow.ScannableVer",
+                                             &ModuleState::VerComponentId, Orientation::Vertical};
 
 const QString kVirtualKeyboardFailure = QStringLiteral("virtual keyboard");
 
@@ -46,11 +44,6 @@ std::unique_ptr<VKEventClass> virtualKeyboard()
 // disconnects them and a later press never reaches a destroyed owner.
 class ScannableState : public QObject {
 public:
-    explicit ScannableState(const ScannableTraits& traits)
-        : traits(traits)
-    {
-    }
-
     // The scanning window while the component holds it; calls on a closed window are ignored.
     ScanningBar* openWindow() const
     {
@@ -68,21 +61,20 @@ public:
         cycle->setSurface(nullptr);
     }
 
-    const ScannableTraits& traits;
     QString identifier;
     QPointer<ScanningBar> frmObj;
     std::unique_ptr<ScanCycle> cycle;
 };
 
 Scannable::Scannable(const ScannableTraits& traits)
-    : m_state(std::make_unique<ScannableState>(traits))
+    : m_state(std::make_unique<ScannableState>())
 {
     moduleState().BaseDirectory = currentDirectory();
     EnsureOwnSettingsFile();
     {
         const std::unique_ptr<IdentifierService> service =
             hostComponents().create<IdentifierService>(kIdentifierServiceClsid);
-        QString name = traits.componentName;
+        QString name = traits.componentName.toString();
         m_state->identifier = service->identifierFor(name);
     }
     moduleState().*traits.identifierVariable = m_state->identifier;
@@ -90,11 +82,8 @@ Scannable::Scannable(const ScannableTraits& traits)
         traits.orientation, m_state->identifier,
         ScanCycle::HostRequests{[this] { frmObj_ShowScanner(); }, [this] { frmObj_Pressed(); }});
 
-    ScanningBar* window = windowRegistry().get<ScanningBar>(traits.windowName);
-    if (window == nullptr) {
-        throw Error(
-            QStringLiteral("The scanning window %1 cannot be created.").arg(traits.windowName));
-    }
+    ScanningBar* window =
+        &windowRegistry().get<ScanningBar>(windowsOf(traits.orientation).scanningBar);
     m_state->frmObj = window;
     ScannableState* receiver = m_state.get();
     QObject::connect(window, &ScanningBar::StartScan, receiver, [this] {
@@ -139,32 +128,38 @@ ScannableVer::ScannableVer()
 
 void Scannable::Configuration_Configure(const QString& data, const QString& /*PubID*/)
 {
+    const std::optional<HostCommand> command = parseHostCommand(data);
     ScanningBar* window = m_state->frmObj.data();
-    if (window == nullptr) {
-        return; // dropped by "End Tellarium" or CloseVK
+    if (!command || window == nullptr) {
+        return; // no command, or the window was dropped by "End Tellarium" or CloseVK
     }
     QString identifier = m_state->identifier;
-    if (data == QLatin1String("Visible")) {
+    switch (*command) {
+    case HostCommand::Visible: {
         window->show();
         m_state->cycle->PaintWhole(false);
         int16_t kind = 1;
         QString items = kScanItemsText;
         virtualKeyboard()->VKInit(kind, items, identifier);
-    } else if (data == QLatin1String("Invisible")) {
+        break;
+    }
+    case HostCommand::Invisible:
         window->hide();
         virtualKeyboard()->VKRemoveMe(identifier);
-    } else if (data == QLatin1String("Resize")) {
-        if (Window* resizeWindow = windowRegistry().find(m_state->traits.resizeWindow)) {
-            // Shown before the bar closes: a resize window that fails to load leaves the bar.
-            resizeWindow->show();
-            window->unload();
-        }
-    } else if (data == QLatin1String("End Tellarium")) {
+        break;
+    case HostCommand::Resize:
+        // Shown before the bar closes: a resize window that fails to load leaves the bar.
+        window->giveWayToResizeWindow();
+        break;
+    case HostCommand::EndTellarium:
         m_state->dropWindow();
-    } else if (data == QLatin1String("Show Label")) {
+        break;
+    case HostCommand::ShowLabel:
         window->MyLabelVis();
-    } else if (data == QLatin1String("Not Show Label")) {
+        break;
+    case HostCommand::NotShowLabel:
         window->MyLabelNonVis();
+        break;
     }
 }
 

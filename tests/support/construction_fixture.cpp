@@ -1,7 +1,7 @@
 #include "support/construction_fixture.h"
 
-#include "controls/it_button.h"
 #include "construction/construction_bar.h"
+#include "controls/it_button.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -33,14 +33,11 @@ void ConstructionTest::writeStandardSet() const
                    numberedTexts(QStringLiteral("Ανάγκη")), numberedColours());
 }
 
-ConstructionBar& ConstructionTest::openConstruction(const ConstructionBarTraits& traits)
+ConstructionBar& ConstructionTest::openConstruction(const QString& name)
 {
-    auto* bar = context().windows.get<ConstructionBar>(traits.name);
-    if (bar == nullptr) {
-        throw std::runtime_error(traits.name.toStdString() + " does not exist");
-    }
-    bar->show();
-    return *bar;
+    auto& bar = context().windows.get<ConstructionBar>(name);
+    bar.show();
+    return bar;
 }
 
 void ConstructionTest::endConstruction(const QString& bar, SaveAnswer answer)

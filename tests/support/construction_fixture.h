@@ -9,7 +9,6 @@
 
 namespace halvenrow {
 class ConstructionBar;
-struct ConstructionBarTraits;
 } // namespace halvenrow
 
 namespace halvenrow::testing {
@@ -32,7 +31,7 @@ protected:
     // "Urgent.set" with ten picture lines, labels "Ανάγκη 1" … and colours 1001 ….
     void writeStandardSet() const;
     // The window, loaded and shown as the bars open it.
-    ConstructionBar& openConstruction(const ConstructionBarTraits& traits);
+    ConstructionBar& openConstruction(const QString& name);
     // Ctrl+C on the construction window, answering the save question first.
     void endConstruction(const QString& bar, SaveAnswer answer);
     // The texts and colours of buttons 1 … 10 of a loaded bar.

@@ -1,8 +1,8 @@
 #include "support/resize_fixture.h"
 
-#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "settings/settings.h"
+#include "window/window.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,7 +18,7 @@ void PrintTo(const StoredRect& r, std::ostream* out)
 
 ResizeBar* ResizeTest::resizeBar(const QString& name)
 {
-    return context().windows.get<ResizeBar>(name);
+    return &context().windows.get<ResizeBar>(name);
 }
 
 void ResizeTest::writeHostSettings(const QString& supportsScanning,

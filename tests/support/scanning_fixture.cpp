@@ -1,8 +1,8 @@
 #include "support/scanning_fixture.h"
 
 #include "controls/frame_control.h"
-#include "window/window.h"
 #include "scanning/scanning_bar.h"
+#include "window/window.h"
 
 #include <QApplication>
 #include <QTest>
@@ -74,8 +74,7 @@ void ScanningTest::sendCommand(const QString& command)
 
 void ScanningTest::recordWindowEvents(const QString& barName)
 {
-    ScanningBar* window = context().windows.get<ScanningBar>(barName);
-    ASSERT_NE(window, nullptr) << barName.toStdString();
+    ScanningBar* window = &context().windows.get<ScanningBar>(barName);
     const auto recordAs = [this](const QString& event) {
         return [this, event] { log.record(event, {}); };
     };

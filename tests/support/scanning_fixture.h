@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/units.h"
 #include "support/use_mode_fixture.h"
+#include "window/units.h"
 
 #include <halvenrow/publisher.h>
 
@@ -106,7 +106,7 @@ protected:
     // comes before what the component does with it.
     void recordWindowEvents(const QString& bar);
 
-    // Takes these windows away, as in a build that has not got them: opening them finds nothing.
+    // Takes these windows away: asking for one of them fails, naming it.
     void withoutWindows(const QStringList& names);
 
     // Host settings "Scanner"/"DirectedScanning" in "\Settings.ini".

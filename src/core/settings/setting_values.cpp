@@ -1,5 +1,7 @@
 #include "settings/setting_values.h"
 
+#include "ids/window_names.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,19 +29,14 @@ std::optional<double> parseNumber(const QString& text)
 
 QString barForSupportsScanning(const QString& supportsScanning, Orientation orientation)
 {
-    const bool horizontal = orientation == Orientation::Horizontal;
-    const QString useModeBar =
-        horizontal ? QStringLiteral("DialogHorA") : QStringLiteral("DialogVerA");
+    const OrientationWindows& windows = windowsOf(orientation);
     const std::optional<double> mode = parseNumber(supportsScanning);
-    if (!mode) {
-        // No usable setting: never leave the person without a bar.
-        return useModeBar;
+    // 0, or no usable setting: never leave the person without a bar.
+    if (!mode || *mode == 0) {
+        return windows.useModeBar.toString();
     }
     if (*mode == 1) {
-        return horizontal ? QStringLiteral("DialogHorS") : QStringLiteral("DialogVerS");
-    }
-    if (*mode == 0) {
-        return useModeBar;
+        return windows.scanningBar.toString();
     }
     return {};
 }

@@ -17,6 +17,11 @@ namespace halvenrow {
 inline const QString kOwnSettingsFile = QStringLiteral("\\Halven.ini");
 inline const QString kHostSettingsFile = QStringLiteral("\\Settings.ini");
 
+// Where the start-up form stores its choice in "\Halven.ini": "Not", or the use-mode bar it
+// starts, which Activate opens at the next start.
+inline const QString kStartupChoiceSection = QStringLiteral("Config");
+inline const QString kStartupChoiceKey = QStringLiteral("ActiveForm");
+
 // BaseDirectory followed by the relative part.
 QString basePath(const QString& relative);
 

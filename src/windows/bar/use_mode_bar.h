@@ -1,71 +1,37 @@
 #pragma once
 
 #include "bar/bar_controls.h"
+#include "bar/bar_window.h"
 #include "dialogset/dialog_set.h"
 #include "units/orientation.h"
-#include "window/window.h"
 
-#include <halvenrow/publisher.h>
-
-#include <QString>
-
-#include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace halvenrow {
 
-struct KeyStroke;
-
-// What the horizontal and vertical use-mode bars differ in.
-struct UseModeBarTraits {
-    QString name;
-    QString caption;
-    float designWidth;
-    float designHeight;
-    QString geometrySection;
-    Orientation orientation;
-    QString resizeWindow;
-    QString constructionWindow;
-    QString languageWindow;
-};
-
-extern const UseModeBarTraits kHorizontalUseModeBar;
-extern const UseModeBarTraits kVerticalUseModeBar;
-
 // The bar a person who selects directly uses: a press hands the button's text to the host.
-class UseModeBar : public Window {
+class UseModeBar : public BarWindow {
     Q_OBJECT
 
 public:
-    explicit UseModeBar(const UseModeBarTraits& traits);
+    explicit UseModeBar(Orientation orientation);
 
     // What a use-mode bar takes of its set: pictures, labels under the "Label" setting, colours.
     static constexpr DialogSetParts kDialogSetParts{.pictures = true, .labelsUnderSetting = true};
 
-    // Public variable: the number of buttons the layout shares the bar between.
-    int16_t ButSum = 0;
-
-    void MyOpen();
-    void MyLabelVis();
-    void MyLabelNonVis();
-
-    // Button k, 1 … 10; loads the window.
-    itButton* button(int k);
+    using BarWindow::MyLabelNonVis;
+    using BarWindow::MyLabelVis;
 
 protected:
-    QWidget* createWidget() override;
+    BarButtons createControls(QWidget* window) override;
+    std::vector<KeyCommand> keyCommands() override;
     void onLoad() override;
 
 private:
     void press(int k);
-    void handleKey(const KeyStroke& key);
-    void setCaptionLayouts(int16_t layout);
-    // Opens a window of a later mode; false when there is none.
-    bool showWindow(const QString& name);
+    void startConstruction();
 
-    const UseModeBarTraits& m_traits;
     BarControls m_controls;
-    std::unique_ptr<Publisher> m_publisher;
 };
 
 } // namespace halvenrow

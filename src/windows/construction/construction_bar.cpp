@@ -1,20 +1,19 @@
 #include "construction/construction_bar.h"
 
 #include "bar/bar_layout.h"
-#include "bar/bar_dialog_set.h"
 #include "bar/bar_layout_apply.h"
-#include "controls/it_button.h"
-#include "controls/picture_reader.h"
-#include "window/failure_notices.h"
-#include "window/key_preview.h"
-#include "window/module_context.h"
-#include "module/component_paths.h"
-#include "window/prompts.h"
-#include "dialogset/dialog_set_save.h"
 #include "construction/editor.h"
 #include "construction/picture_source.h"
+#include "controls/it_button.h"
+#include "controls/picture_reader.h"
 #include "dialogset/dialog_set.h"
+#include "dialogset/dialog_set_save.h"
+#include "ids/window_names.h"
+#include "module/component_paths.h"
 #include "settings/settings.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
+#include "window/prompts.h"
 #include "window/window_settings.h"
 
 #include <halvenrow/error.h>
@@ -28,33 +27,25 @@
 
 namespace halvenrow {
 
-const ConstructionBarTraits kHorizontalConstructionBar{
-    QStringLiteral("DialogHorC"),
-    QStringLiteral("Korvane: Πινακάς Επίγουσας Ανάγκης"),
-    9120,
-    1815,
-    QStringLiteral("DialogHorSize"),
-    Orientation::Horizontal,
-    false,
-    QStringLiteral("DialogHorR"),
-    QStringLiteral("SelectPicHor"),
-};
-
-const ConstructionBarTraits kVerticalConstructionBar{
-    QStringLiteral("DialogVerC"),
-    QStringLiteral("Korvane: Πίνακας Διαλόγου"),
-    2565,
-    8550,
-    QStringLiteral("DialogVerSize"),
-    Orientation::Vertical,
-    true,
-    QStringLiteral("DialogVerR"),
-    QStringLiteral("SelectPicVer"),
-};
-
 namespace {
 
-const QString kEditorWindow = QStringLiteral("Editor");
+// What the horizontal and vertical construction bars differ in.
+struct ConstructionBarTraits {
+    BarDesign design;
+    // Whether a drop on a button takes the concept of the picture-selection window.
+    bool takesDroppedPictures;
+};
+
+constexpr ConstructionBarTraits kHorizontal{
+    {Orientation::Horizontal, u"Korvane: Πινακάς Επίγουσας Ανάγκης", 9120, 1815}, false};
+constexpr ConstructionBarTraits kVertical{
+    {Orientation::Vertical, u"Korvane: Πίνακας Διαλόγου", 2565, 8550}, true};
+
+const ConstructionBarTraits& traitsOf(Orientation orientation)
+{
+    return forOrientation(orientation, kHorizontal, kVertical);
+}
+
 const QString kPictureNotLoaded = QStringLiteral("The picture file can't be loaded.");
 
 QString losingCharactersMessage(const QList<int>& buttons)
@@ -94,16 +85,15 @@ bool decodesWhole(const QString& componentPath, QSize button)
 
 } // namespace
 
-ConstructionBar::ConstructionBar(const ConstructionBarTraits& traits)
-    : Window(traits.name)
-    , m_traits(traits)
+ConstructionBar::ConstructionBar(Orientation orientation)
+    : BarWindow(traitsOf(orientation).design, windowsOf(orientation).constructionBar,
+                kDialogSetParts)
+    , m_takesDroppedPictures(traitsOf(orientation).takesDroppedPictures)
 {
 }
 
-QWidget* ConstructionBar::createWidget()
+BarButtons ConstructionBar::createControls(QWidget* window)
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window->setWindowTitle(m_traits.caption);
     m_controls = BarControls::create(window);
     for (std::size_t i = 0; i < m_controls.buttons.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
@@ -113,7 +103,7 @@ QWidget* ConstructionBar::createWidget()
         connect(button, &itButton::rightClicked, this, [this, k] {
             runHandler(QStringLiteral("colour"), [this, k] { chooseColour(k); });
         });
-        if (m_traits.takesDroppedPictures) {
+        if (m_takesDroppedPictures) {
             connect(button, &itButton::dropped, this, [this, k] {
                 runHandler(QStringLiteral("drop"), [this, k] { takeDroppedPicture(k); });
             });
@@ -121,27 +111,31 @@ QWidget* ConstructionBar::createWidget()
             button->setAcceptDrops(false);
         }
     }
-    new KeyPreview(window, [this](const KeyStroke& key) {
-        runHandler(QStringLiteral("key"), [this, &key] { handleKey(key); });
-    });
-    setDesignOuterSize(m_traits.designWidth, m_traits.designHeight);
-    return window;
+    return m_controls.buttons;
+}
+
+std::vector<BarWindow::KeyCommand> ConstructionBar::keyCommands()
+{
+    return {
+        // No question: what was not saved is lost.
+        {vk::R, kCtrlShift, [this] { giveWayToResizeWindow(); }},
+        {vk::C, shift::Ctrl, [this] { endConstruction(); }},
+    };
 }
 
 void ConstructionBar::onLoad()
 {
-    LoadWindowGeometry(*this, m_traits.geometrySection);
+    loadStoredRectangle();
     ButSum = 10;
-    applyBarGeometry(layoutBar(m_traits.orientation, Width(), Height(), ButSum), m_controls.frames,
+    applyBarGeometry(layoutBar(orientation(), Width(), Height(), ButSum), m_controls.frames,
                      m_controls.buttons);
     m_pictureDropped.fill(false);
     MyOpen();
 }
 
-void ConstructionBar::MyOpen()
+void ConstructionBar::setOpened(const QString& setPath)
 {
-    load();
-    HalvenFile = openDialogSet(kDialogSetParts, m_controls.buttons);
+    HalvenFile = setPath;
 }
 
 bool ConstructionBar::MySave()
@@ -173,24 +167,15 @@ bool ConstructionBar::MySave()
     return true;
 }
 
-itButton* ConstructionBar::button(int k)
-{
-    load();
-    return m_controls.buttons.at(static_cast<std::size_t>(k - 1));
-}
-
 void ConstructionBar::editText(int k)
 {
-    auto* editor = windowRegistry().get<Editor>(kEditorWindow);
-    if (editor == nullptr) {
-        throw Error(QStringLiteral("The spoken-text editor does not exist."));
-    }
+    auto& editor = windowRegistry().get<Editor>(kEditorWindow);
     // The modal editor runs events: the window may have closed by the time it returns.
     const QPointer<itButton> target = button(k);
     // The button's own text to start from: mending one letter needs no retyping.
-    editor->showModal(target->Text());
-    if (editor->test && target != nullptr && isLoaded()) {
-        target->setText(editor->mytext);
+    editor.showModal(target->Text());
+    if (editor.test && target != nullptr && isLoaded()) {
+        target->setText(editor.mytext);
     }
 }
 
@@ -207,13 +192,10 @@ void ConstructionBar::chooseColour(int k)
 void ConstructionBar::takeDroppedPicture(int k)
 {
     // Whatever was dropped, the concept is the one chosen last in the picture-selection window.
-    QString picPath;
-    QString savePath;
-    if (const auto* source =
-            dynamic_cast<const PictureSource*>(windowRegistry().find(m_traits.pictureWindow))) {
-        picPath = source->PicPath();
-        savePath = source->SavePath();
-    }
+    const auto& source =
+        windowRegistry().get<PictureSource>(windowsOf(orientation()).pictureSelection);
+    const QString picPath = source.PicPath();
+    const QString savePath = source.SavePath();
     itButton* target = button(k);
     const bool pictureSet = target->setPicture(picPath) && decodesWhole(picPath, target->size());
     moduleState().ButtonSavePaths.at(static_cast<std::size_t>(k)) = savePath;
@@ -224,30 +206,6 @@ void ConstructionBar::takeDroppedPicture(int k)
     }
 }
 
-bool ConstructionBar::showWindow(const QString& name)
-{
-    Window* window = windowRegistry().find(name);
-    if (window == nullptr) {
-        return false;
-    }
-    window->show();
-    return true;
-}
-
-void ConstructionBar::handleKey(const KeyStroke& key)
-{
-    if (key == KeyStroke{vk::R, shift::Shift + shift::Ctrl}) {
-        // No question: what was not saved is lost.
-        if (showWindow(m_traits.resizeWindow)) {
-            unload();
-        }
-        return;
-    }
-    if (key == KeyStroke{vk::C, shift::Ctrl}) {
-        endConstruction();
-    }
-}
-
 void ConstructionBar::endConstruction()
 {
     // After a failed save the window stays open with its changes, so the carer can try again.
@@ -255,7 +213,7 @@ void ConstructionBar::endConstruction()
         return;
     }
     unload();
-    ReturnToBarMode(m_traits.orientation);
+    ReturnToBarMode(orientation());
 }
 
 } // namespace halvenrow

@@ -1,5 +1,6 @@
 #include "construction/editor.h"
 
+#include "ids/window_names.h"
 #include "window/failure_notices.h"
 #include "window/prompts.h"
 #include "window/twip_placement.h"
@@ -49,7 +50,7 @@ QPushButton* makeButton(QWidget* window, const char* name, const QString& captio
 } // namespace
 
 Editor::Editor()
-    : Window(QStringLiteral("Editor"))
+    : Window(kEditorWindow.toString())
 {
 }
 

@@ -1,14 +1,15 @@
 #include "language/language_bar.h"
 
+#include "ids/window_names.h"
+#include "lexicon/language_offer.h"
+#include "lexicon/lexicon.h"
+#include "module/component_paths.h"
+#include "settings/settings.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
-#include "module/component_paths.h"
 #include "window/prompts.h"
 #include "window/twip_placement.h"
 #include "window/units.h"
-#include "lexicon/lexicon.h"
-#include "lexicon/language_offer.h"
-#include "settings/settings.h"
 #include "window/window_settings.h"
 
 #include <halvenrow/error.h>
@@ -21,20 +22,6 @@
 #include <optional>
 
 namespace halvenrow {
-
-const LanguageBarTraits kHorizontalLanguageBar{
-    QStringLiteral("SelectBarHor"),
-    Orientation::Horizontal,
-    QStringLiteral("SelectPicHor"),
-    QStringLiteral("DialogHorC"),
-};
-
-const LanguageBarTraits kVerticalLanguageBar{
-    QStringLiteral("SelectBarVer"),
-    Orientation::Vertical,
-    QStringLiteral("SelectPicVer"),
-    QStringLiteral("DialogVerC"),
-};
 
 namespace {
 
@@ -65,9 +52,9 @@ constexpr int kOptionsBeforeButtons = 8;
 
 } // namespace
 
-LanguageBar::LanguageBar(const LanguageBarTraits& traits)
-    : Window(traits.name)
-    , m_traits(traits)
+LanguageBar::LanguageBar(Orientation orientation)
+    : Window(windowsOf(orientation).languageSelection.toString())
+    , m_orientation(orientation)
 {
 }
 
@@ -174,22 +161,20 @@ void LanguageBar::ok()
             moduleState().VisLangID = *id;
         }
     }
-    // Without a picture-selection window the choice is still kept and this window still
-    // closes, so the carer is never left in front of a window that does nothing.
-    if (Window* pictures = windowRegistry().find(m_traits.pictureWindow)) {
-        pictures->show();
-    }
-    unload();
+    // The choice is kept even when the picture-selection window cannot open: this window then
+    // stays, so the carer can cancel.
+    giveWayTo(windowsOf(m_orientation).pictureSelection);
 }
 
 void LanguageBar::cancel()
 {
     unload();
     // Nothing is saved: giving up the language gives up the construction.
-    if (Window* construction = windowRegistry().existing(m_traits.constructionWindow)) {
+    if (Window* construction =
+            windowRegistry().existing(windowsOf(m_orientation).constructionBar)) {
         construction->unload();
     }
-    ReturnToBarMode(m_traits.orientation);
+    ReturnToBarMode(m_orientation);
 }
 
 } // namespace halvenrow

@@ -13,27 +13,13 @@ class QRadioButton;
 
 namespace halvenrow {
 
-// What the horizontal and vertical language-selection windows differ in: the windows they open
-// and close.
-struct LanguageBarTraits {
-    QString name;
-    Orientation orientation;
-    // Opened by OK.
-    QString pictureWindow;
-    // Closed by Cancel, which gives up the construction.
-    QString constructionWindow;
-};
-
-extern const LanguageBarTraits kHorizontalLanguageBar;
-extern const LanguageBarTraits kVerticalLanguageBar;
-
 // Where the carer chooses the symbol language that picture selection takes its pictures from,
 // in front of the construction window. The choice ends up in the module's VisLangID.
 class LanguageBar : public Window {
     Q_OBJECT
 
 public:
-    explicit LanguageBar(const LanguageBarTraits& traits);
+    explicit LanguageBar(Orientation orientation);
 
 protected:
     QWidget* createWidget() override;
@@ -47,7 +33,7 @@ private:
     void ok();
     void cancel();
 
-    const LanguageBarTraits& m_traits;
+    const Orientation m_orientation;
     // The "ID" text of the language behind option k, 1 … 14; slot 0 is never used.
     std::array<QString, 15> LangIDs;
     // Opt1 … Opt14 at 0 … 13.

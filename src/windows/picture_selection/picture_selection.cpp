@@ -1,15 +1,16 @@
 #include "picture_selection/picture_selection.h"
 
+#include "construction/construction_bar.h"
 #include "controls/it_button.h"
+#include "ids/window_names.h"
 #include "labels/font_fit.h"
+#include "module/component_paths.h"
+#include "settings/settings.h"
+#include "units/twip_rect.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
-#include "module/component_paths.h"
 #include "window/prompts.h"
 #include "window/twip_placement.h"
-#include "units/twip_rect.h"
-#include "construction/construction_bar.h"
-#include "settings/settings.h"
 #include "window/window_settings.h"
 
 #include <halvenrow/error.h>
@@ -28,12 +29,6 @@
 #include <QTextDocument>
 
 namespace halvenrow {
-
-const PictureSelectionTraits kHorizontalPictureSelection{
-    QStringLiteral("SelectPicHor"), QStringLiteral("DialogHorC"), Orientation::Horizontal};
-
-const PictureSelectionTraits kVerticalPictureSelection{
-    QStringLiteral("SelectPicVer"), QStringLiteral("DialogVerC"), Orientation::Vertical};
 
 namespace {
 
@@ -107,9 +102,9 @@ QPlainTextEdit* instructions(QWidget* parent, const char* name, const QString& t
 
 } // namespace
 
-PictureSelection::PictureSelection(const PictureSelectionTraits& traits)
-    : Window(traits.name)
-    , m_traits(traits)
+PictureSelection::PictureSelection(Orientation orientation)
+    : Window(windowsOf(orientation).pictureSelection.toString())
+    , m_orientation(orientation)
 {
 }
 
@@ -250,8 +245,7 @@ bool PictureSelection::eventFilter(QObject* watched, QEvent* event)
 
 bool PictureSelection::saveConstruction()
 {
-    auto* construction = windowRegistry().get<ConstructionBar>(m_traits.constructionWindow);
-    return construction == nullptr || construction->MySave();
+    return windowRegistry().get<ConstructionBar>(windowsOf(m_orientation).constructionBar).MySave();
 }
 
 bool PictureSelection::saveBeforeClosing()
@@ -265,10 +259,11 @@ bool PictureSelection::saveBeforeClosing()
 void PictureSelection::onUnload()
 {
     runHandler(QStringLiteral("close"), [this] {
-        if (Window* construction = windowRegistry().existing(m_traits.constructionWindow)) {
+        if (Window* construction =
+                windowRegistry().existing(windowsOf(m_orientation).constructionBar)) {
             construction->unload();
         }
-        ReturnToBarMode(m_traits.orientation);
+        ReturnToBarMode(m_orientation);
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "construction/picture_source.h"
+#include "lexicon/lexicon.h"
 #include "units/orientation.h"
 #include "window/window.h"
-#include "lexicon/lexicon.h"
-#include "construction/picture_source.h"
 
 #include <QString>
 
@@ -16,16 +16,6 @@ namespace halvenrow {
 
 class itButton;
 
-// What the horizontal and vertical picture-selection windows differ in.
-struct PictureSelectionTraits {
-    QString name;
-    QString constructionWindow;
-    Orientation orientation;
-};
-
-extern const PictureSelectionTraits kHorizontalPictureSelection;
-extern const PictureSelectionTraits kVerticalPictureSelection;
-
 // Where a carer browses the concepts of the chosen symbol language, sees their pictures and
 // drags them onto the vertical construction bar. It also saves the construction, and closing it
 // ends the construction.
@@ -33,7 +23,7 @@ class PictureSelection : public Window, public PictureSource {
     Q_OBJECT
 
 public:
-    explicit PictureSelection(const PictureSelectionTraits& traits);
+    explicit PictureSelection(Orientation orientation);
 
     // Public variables: the picture of the concept chosen last that had one.
     QString PicPath() const override { return m_picPath; }
@@ -53,7 +43,7 @@ private:
     bool saveBeforeClosing();
     bool saveConstruction();
 
-    const PictureSelectionTraits& m_traits;
+    const Orientation m_orientation;
     QString m_picPath;
     QString m_savePath;
     std::optional<ConceptIndex> m_concepts;

@@ -2,40 +2,39 @@
 
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
+#include "ids/window_names.h"
+#include "settings/settings.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
 #include "window/units.h"
-#include "settings/settings.h"
 #include "window/window_settings.h"
 
 #include <QDir>
 
 namespace halvenrow {
 
-const ResizeBarTraits kHorizontalResizeBar{
-    QStringLiteral("DialogHorR"), QStringLiteral("Korvane: Πίνακας Επίγουσας Ανάγκης"),
-    QStringLiteral("DialogHorSize"), 9585, 3195, Orientation::Horizontal};
-
-const ResizeBarTraits kVerticalResizeBar{
-    QStringLiteral("DialogVerR"), QStringLiteral("Korvane: Πίνακας Διαλόγου"),
-    QStringLiteral("DialogVerSize"), 2190, 9315, Orientation::Vertical};
-
 namespace {
-constexpr int32_t kFrameDesignColour = rgbValue(255, 192, 192);
-}
 
-ResizeBar::ResizeBar(const ResizeBarTraits& traits)
-    : Window(traits.name)
-    , m_traits(traits)
+constexpr ResizeBarTraits kHorizontal{Orientation::Horizontal,
+                                      u"Korvane: Πίνακας Επίγουσας Ανάγκης", 9585, 3195};
+constexpr ResizeBarTraits kVertical{Orientation::Vertical, u"Korvane: Πίνακας Διαλόγου", 2190,
+                                    9315};
+
+constexpr int32_t kFrameDesignColour = rgbValue(255, 192, 192);
+
+} // namespace
+
+ResizeBar::ResizeBar(Orientation orientation)
+    : Window(windowsOf(orientation).resizeBar.toString())
+    , m_traits(forOrientation(orientation, kHorizontal, kVertical))
 {
 }
 
 QWidget* ResizeBar::createWidget()
 {
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint |
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                             Qt::CustomizeWindowHint);
-    window->setWindowTitle(m_traits.caption);
+    window->setWindowTitle(m_traits.caption.toString());
     // Frames first, so that every button lies in front of every frame.
     const auto makeFrame = [window](const QString& name) {
         auto* frame = new FrameControl(window);
@@ -75,8 +74,13 @@ void ResizeBar::onLoad()
 {
     setDesignClientSize(m_traits.designInnerWidth, m_traits.designInnerHeight);
     // The rectangle first, then the mode.
-    LoadWindowGeometry(*this, m_traits.geometrySection);
+    LoadWindowGeometry(*this, geometrySection());
     readDirectedScanning(DirectedScanning);
+}
+
+QString ResizeBar::geometrySection() const
+{
+    return windowsOf(m_traits.orientation).geometrySection.toString();
 }
 
 void ResizeBar::onSizeChanged()
@@ -100,8 +104,7 @@ void ResizeBar::onUnload()
 {
     // The bar comes back even when the rectangle could not be stored: the carer is told, and
     // the person is never left without a bar. Each step reports its own failure.
-    runHandler(QStringLiteral("resize"),
-               [this] { SaveWindowGeometry(*this, m_traits.geometrySection); });
+    runHandler(QStringLiteral("resize"), [this] { SaveWindowGeometry(*this, geometrySection()); });
     runHandler(QStringLiteral("return"), [this] { ReturnToBarMode(m_traits.orientation); });
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "resize/resize_layout_apply.h"
 #include "units/orientation.h"
 #include "window/window.h"
-#include "resize/resize_layout_apply.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -12,16 +13,11 @@ namespace halvenrow {
 
 // What the horizontal and vertical resize windows differ in.
 struct ResizeBarTraits {
-    QString name;
-    QString caption;
-    QString geometrySection;
+    Orientation orientation;
+    QStringView caption;
     float designInnerWidth;
     float designInnerHeight;
-    Orientation orientation;
 };
-
-extern const ResizeBarTraits kHorizontalResizeBar;
-extern const ResizeBarTraits kVerticalResizeBar;
 
 // Where a carer drags the bar of one orientation to its place and size. It shows the bar as
 // empty buttons, laid out again at every change of size; closing it stores the rectangle for
@@ -30,7 +26,7 @@ class ResizeBar : public Window {
     Q_OBJECT
 
 public:
-    explicit ResizeBar(const ResizeBarTraits& traits);
+    explicit ResizeBar(Orientation orientation);
 
     // Public variable: 0 without the next button, 1 with it, anything else no layout.
     int16_t DirectedScanning = 0;
@@ -42,6 +38,8 @@ protected:
     void onSizeChanged() override;
 
 private:
+    // The section of the rectangle that every bar window of the orientation opens at.
+    QString geometrySection() const;
     // ArrangeResizeBar for the window's outer size and mode.
     void arrange(int16_t mode);
 

@@ -1,46 +1,26 @@
 #include "scanning/scanning_bar.h"
 
-#include "bar/bar_dialog_set.h"
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "window/key_preview.h"
-#include "window/module_context.h"
-#include "window/units.h"
+#include "ids/window_names.h"
 #include "scanning/scan_layout.h"
 #include "scanning/scan_layout_apply.h"
 #include "scanning/scanning_bar_accessible.h"
 #include "settings/settings.h"
-#include "window/window_settings.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
+#include "window/units.h"
 
 #include <QDir>
 #include <QTimer>
 
 namespace halvenrow {
 
-const ScanningBarTraits kHorizontalScanningBar{
-    QStringLiteral("DialogHorS"),
-    QStringLiteral("Korvane: Πινακάς Επίγουσας Ανάγκης"),
-    9735,
-    3435,
-    QStringLiteral("DialogHorSize"),
-    Orientation::Horizontal,
-    QStringLiteral("DialogHorR"),
-    QStringLiteral("DialogHorC"),
-};
-
-const ScanningBarTraits kVerticalScanningBar{
-    QStringLiteral("DialogVerS"),
-    QStringLiteral("Korvane: Πίνακας Διαλόγου"),
-    2955,
-    9990,
-    QStringLiteral("DialogVerSize"),
-    Orientation::Vertical,
-    QStringLiteral("DialogVerR"),
-    QStringLiteral("DialogVerC"),
-};
-
 namespace {
+
+constexpr BarDesign kHorizontal{Orientation::Horizontal, u"Korvane: Πινακάς Επίγουσας Ανάγκης",
+                                9735, 3435};
+constexpr BarDesign kVertical{Orientation::Vertical, u"Korvane: Πίνακας Διαλόγου", 2955, 9990};
 
 constexpr int kPressedLookMs = 300;
 constexpr int kStartScanDelayMs = 1000;
@@ -67,26 +47,13 @@ QTimer* makeTimer(QWidget* parent, const QString& name, int interval)
 
 } // namespace
 
-ScanningBar::ScanningBar(const ScanningBarTraits& traits)
-    : Window(traits.name)
-    , m_traits(traits)
+ScanningBar::ScanningBar(Orientation orientation)
+    : BarWindow(forOrientation(orientation, kHorizontal, kVertical),
+                windowsOf(orientation).scanningBar, kDialogSetParts)
 {
 }
 
-QWidget* ScanningBar::createWidget()
-{
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window->setWindowTitle(m_traits.caption);
-    createControls(window);
-    m_accessibility = new ScanningBarAccessibility(window, m_traits.orientation);
-    new KeyPreview(window, [this](const KeyStroke& key) {
-        runHandler(QStringLiteral("key"), [this, &key] { handleShortcut(key); });
-    });
-    setDesignOuterSize(m_traits.designWidth, m_traits.designHeight);
-    return window;
-}
-
-void ScanningBar::createControls(QWidget* window)
+BarButtons ScanningBar::createControls(QWidget* window)
 {
     m_controlsByName.clear();
     for (const char* name : kCreationOrder) {
@@ -113,9 +80,10 @@ void ScanningBar::createControls(QWidget* window)
     for (QWidget* control : std::as_const(m_controlsByName)) {
         control->setFocusPolicy(Qt::NoFocus);
     }
-    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+    BarButtons buttons{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         const QString number = QString::number(i + 1);
-        m_buttons.at(i) =
+        buttons.at(i) =
             static_cast<itButton*>(m_controlsByName.value(QStringLiteral("itButton") + number));
         m_frames.at(i) =
             static_cast<FrameControl*>(m_controlsByName.value(QStringLiteral("Frame") + number));
@@ -134,8 +102,8 @@ void ScanningBar::createControls(QWidget* window)
         m_cmdNext->setText(QStringLiteral("►")); // a plain next button
     }
 
-    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        itButton* button = m_buttons.at(i);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        itButton* button = buttons.at(i);
         connect(button, &itButton::clicked, this,
                 [this, i] { runHandler(QStringLiteral("press"), [this, i] { pressButton(i); }); });
         connect(button, &itButton::keyDown, this, [this, i](int16_t& keyCode, int16_t&) {
@@ -167,27 +135,40 @@ void ScanningBar::createControls(QWidget* window)
 
     // The design places, kept when a scanning mode lays out nothing: the bar with its next
     // button at the design size, so the person still sees and reaches every button.
-    if (const std::optional<ScanBarGeometry> design = ArrangeScanBar(
-            m_traits.orientation, m_traits.designWidth, m_traits.designHeight, 10, 1)) {
-        applyScanBarGeometry(*design, scanBarControls());
+    if (const std::optional<ScanBarGeometry> designed =
+            ArrangeScanBar(orientation(), design().width, design().height, 10, 1)) {
+        applyScanBarGeometry(*designed, scanBarControls(buttons));
     }
+    m_accessibility = new ScanningBarAccessibility(window, orientation());
+    return buttons;
 }
 
-ScanBarControls ScanningBar::scanBarControls() const
+ScanBarControls ScanningBar::scanBarControls(const BarButtons& buttons) const
 {
-    return ScanBarControls{m_frmAll, m_frmIn, m_frames, m_frmNext, m_buttons, m_cmdNext};
+    return ScanBarControls{m_frmAll, m_frmIn, m_frames, m_frmNext, buttons, m_cmdNext};
+}
+
+std::vector<BarWindow::KeyCommand> ScanningBar::keyCommands()
+{
+    // No Escape here, and the construction window opens alone.
+    return {
+        {vk::R, kCtrlShift, [this] { giveWayToResizeWindow(); }},
+        {vk::C, shift::Ctrl, [this] { giveWayTo(windowsOf(orientation()).constructionBar); }},
+        {vk::L, shift::Ctrl, [this] { MyLabelVis(); }},
+        {vk::L, kCtrlShift, [this] { MyLabelNonVis(); }},
+    };
 }
 
 void ScanningBar::onLoad()
 {
     m_timerS->start();
     MyOpen();
-    LoadWindowGeometry(*this, m_traits.geometrySection);
+    loadStoredRectangle();
     readDirectedScanning(DirectedScanning);
     ButSum = 10;
     if (const std::optional<ScanBarGeometry> geometry =
-            ArrangeScanBar(m_traits.orientation, Width(), Height(), ButSum, DirectedScanning)) {
-        applyScanBarGeometry(*geometry, scanBarControls());
+            ArrangeScanBar(orientation(), Width(), Height(), ButSum, DirectedScanning)) {
+        applyScanBarGeometry(*geometry, scanBarControls(buttons()));
     }
     // Out of sight below the bar, yet able to take the focus.
     m_command1->setHeight(10);
@@ -207,30 +188,6 @@ void ScanningBar::onUnload()
     m_timerS->stop();
 }
 
-void ScanningBar::MyOpen()
-{
-    load();
-    openDialogSet(kDialogSetParts, m_buttons);
-}
-
-void ScanningBar::MyLabelVis()
-{
-    setCaptionLayouts(itButton::kPictureWithLabel);
-}
-
-void ScanningBar::MyLabelNonVis()
-{
-    setCaptionLayouts(itButton::kPictureOnly);
-}
-
-void ScanningBar::setCaptionLayouts(int16_t layout)
-{
-    load();
-    for (itButton* button : m_buttons) {
-        button->setCaptionLayout(layout);
-    }
-}
-
 void ScanningBar::showPressedLook(itButton* button, QTimer* timer)
 {
     button->setAppearance(itButton::kPressedLook);
@@ -239,17 +196,14 @@ void ScanningBar::showPressedLook(itButton* button, QTimer* timer)
 
 void ScanningBar::pressButton(std::size_t index)
 {
-    itButton* button = m_buttons.at(index);
+    itButton* button = buttons().at(index);
     showPressedLook(button, m_buttonTimers.at(index));
     if (DirectedScanning != 0 && DirectedScanning != 1) {
         return;
     }
     const QString text = button->Text();
     emit Pressed();
-    if (m_publisher == nullptr) {
-        m_publisher = std::make_unique<Publisher>();
-    }
-    m_publisher->Publish(text);
+    publish(text);
 }
 
 void ScanningBar::keyDownOnButton(std::size_t index, int16_t keyCode)
@@ -266,25 +220,6 @@ void ScanningBar::keyDownOnNextOrFocusHolder(int16_t keyCode)
         emit ShowScanner();
     } else if (DirectedScanning == 1) {
         emit Navigate(keyCode);
-    }
-}
-
-void ScanningBar::handleShortcut(const KeyStroke& key)
-{
-    const auto openInstead = [this](const QString& name) {
-        if (Window* window = windowRegistry().find(name)) {
-            window->show();
-            unload();
-        }
-    };
-    if (key == KeyStroke{vk::R, shift::Shift + shift::Ctrl}) {
-        openInstead(m_traits.resizeWindow);
-    } else if (key == KeyStroke{vk::C, shift::Ctrl}) {
-        openInstead(m_traits.constructionWindow);
-    } else if (key == KeyStroke{vk::L, shift::Ctrl}) {
-        MyLabelVis();
-    } else if (key == KeyStroke{vk::L, shift::Shift + shift::Ctrl}) {
-        MyLabelNonVis();
     }
 }
 

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "units/orientation.h"
-#include "window/window.h"
 #include "bar/bar_controls.h"
+#include "bar/bar_window.h"
 #include "dialogset/dialog_set.h"
 #include "scanning/scan_layout_apply.h"
 #include "scanning/scan_surface.h"
-
-#include <halvenrow/publisher.h>
+#include "units/orientation.h"
 
 #include <QHash>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -23,43 +21,25 @@ namespace halvenrow {
 class FrameControl;
 class itButton;
 class ScanningBarAccessibility;
-struct KeyStroke;
-
-// What the horizontal and vertical scanning bars differ in.
-struct ScanningBarTraits {
-    QString name;
-    QString caption;
-    float designWidth;
-    float designHeight;
-    QString geometrySection;
-    Orientation orientation;
-    QString resizeWindow;
-    QString constructionWindow;
-};
-
-extern const ScanningBarTraits kHorizontalScanningBar;
-extern const ScanningBarTraits kVerticalScanningBar;
 
 // The bar of a person who uses switches. It lays itself out, loads its set without pictures,
 // turns keys and presses into events for its owner (the scannable component) and publishes
 // pressed texts. The scan cycle lights it through the ScanSurface.
-class ScanningBar : public Window, public ScanSurface {
+class ScanningBar : public BarWindow, public ScanSurface {
     Q_OBJECT
 
 public:
-    explicit ScanningBar(const ScanningBarTraits& traits);
+    explicit ScanningBar(Orientation orientation);
 
     // What a scanning bar takes of its set: labels under the "Label" setting and colours, no
     // pictures.
     static constexpr DialogSetParts kDialogSetParts{.pictures = false, .labelsUnderSetting = true};
 
-    // Public variables.
+    // Public variable, beside ButSum.
     int16_t DirectedScanning = 0;
-    int16_t ButSum = 0;
 
-    void MyOpen();
-    void MyLabelVis();
-    void MyLabelNonVis();
+    using BarWindow::MyLabelNonVis;
+    using BarWindow::MyLabelVis;
 
     // ScanSurface: none of these loads the window; on a closed window they do nothing.
     QStringList frameNames() const override;
@@ -82,23 +62,19 @@ signals:
     void StartScan();
 
 protected:
-    QWidget* createWidget() override;
+    BarButtons createControls(QWidget* window) override;
+    std::vector<KeyCommand> keyCommands() override;
     void onLoad() override;
     void onUnload() override;
 
 private:
-    void createControls(QWidget* window);
-    ScanBarControls scanBarControls() const;
+    ScanBarControls scanBarControls(const BarButtons& buttons) const;
     void pressButton(std::size_t index);
     void showPressedLook(itButton* button, QTimer* timer);
     void keyDownOnButton(std::size_t index, int16_t keyCode);
     void keyDownOnNextOrFocusHolder(int16_t keyCode);
-    void handleShortcut(const KeyStroke& key);
-    void setCaptionLayouts(int16_t layout);
     QWidget* namedControl(const QString& name) const;
 
-    const ScanningBarTraits& m_traits;
-    BarButtons m_buttons{};
     std::array<FrameControl*, 10> m_frames{};
     std::array<QTimer*, 10> m_buttonTimers{};
     FrameControl* m_frmAll = nullptr;
@@ -110,7 +86,6 @@ private:
     QTimer* m_timerS = nullptr;
     QHash<QString, QWidget*> m_controlsByName;
     ScanningBarAccessibility* m_accessibility = nullptr;
-    std::unique_ptr<Publisher> m_publisher;
 };
 
 } // namespace halvenrow

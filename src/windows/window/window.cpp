@@ -1,7 +1,8 @@
 #include "window/window.h"
 
-#include "window/frame_watch.h"
 #include "screens/screen_fit.h"
+#include "window/frame_watch.h"
+#include "window/module_context.h"
 #include "window/units.h"
 
 #include <QEvent>
@@ -115,6 +116,12 @@ void Window::unload()
         widget->deleteLater();
     }
     emit unloaded();
+}
+
+void Window::giveWayTo(QStringView name)
+{
+    windowRegistry().get(name).show();
+    unload();
 }
 
 QWidget* Window::widget()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,10 @@ public:
     // inside one of the window's own event handlers: the widget is hidden at once and deleted
     // when control returns to the event loop, and a load right after gives fresh controls.
     void unload();
+
+    // Shows the named window, then unloads this one. When the other window cannot be shown,
+    // this one stays: the person is never left without a window.
+    void giveWayTo(QStringView name);
 
     // The window's widget; loads the window.
     QWidget* widget();

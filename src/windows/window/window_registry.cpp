@@ -1,5 +1,7 @@
 #include "window/window_registry.h"
 
+#include <halvenrow/error.h>
+
 namespace halvenrow {
 
 WindowRegistry::WindowRegistry() = default;
@@ -12,29 +14,34 @@ WindowRegistry::~WindowRegistry()
     }
 }
 
-void WindowRegistry::registerFactory(const QString& name, Factory factory)
+void WindowRegistry::registerFactory(QStringView name, Factory factory)
 {
-    m_factories.insert(name, std::move(factory));
+    m_factories.insert(name.toString(), std::move(factory));
 }
 
-Window* WindowRegistry::find(const QString& name)
+Window& WindowRegistry::created(QStringView name)
 {
     if (Window* window = existing(name)) {
-        return window;
+        return *window;
     }
-    const auto factory = m_factories.constFind(name);
+    const auto factory = m_factories.constFind(name.toString());
     if (factory == m_factories.constEnd()) {
-        return nullptr;
+        throw Error(QStringLiteral("There is no window \"%1\".").arg(name));
     }
     std::unique_ptr<Window> window = (*factory)();
     if (window == nullptr) {
-        return nullptr;
+        throw Error(QStringLiteral("The window \"%1\" could not be created.").arg(name));
     }
-    m_windows.push_back({name, std::move(window)});
-    return m_windows.back().window.get();
+    m_windows.push_back({name.toString(), std::move(window)});
+    return *m_windows.back().window;
 }
 
-Window* WindowRegistry::existing(const QString& name) const
+void WindowRegistry::throwOfAnotherClass(QStringView name)
+{
+    throw Error(QStringLiteral("The window \"%1\" is not of the kind asked for.").arg(name));
+}
+
+Window* WindowRegistry::existing(QStringView name) const
 {
     for (const Entry& entry : m_windows) {
         if (entry.name == name) {

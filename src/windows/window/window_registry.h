@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -12,8 +13,8 @@
 namespace halvenrow {
 
 // One object per window class, created at its first use and kept for the component's life.
-// Windows that a later build adds register a factory under their name; opening a name that has
-// no factory finds nothing, so callers skip it.
+// Asking for a window that cannot be had is a failure that names the window: a command that
+// opens nothing would leave the person in front of a key that does nothing.
 class WindowRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Window>()>;
@@ -23,15 +24,20 @@ public:
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
 
-    void registerFactory(const QString& name, Factory factory);
+    void registerFactory(QStringView name, Factory factory);
 
-    // The window object, created on first use; nullptr when no such window exists (no factory,
-    // or a factory that gives nothing).
-    Window* find(const QString& name);
-    // The window object only if it was created already.
-    Window* existing(const QString& name) const;
+    // The window object, created on first use. Throws Error naming the window when there is no
+    // window of that name (no factory, or a factory that gives nothing) or when it is not a T.
+    template <class T = Window> T& get(QStringView name)
+    {
+        if (auto* window = dynamic_cast<T*>(&created(name))) {
+            return *window;
+        }
+        throwOfAnotherClass(name);
+    }
 
-    template <class T> T* get(const QString& name) { return dynamic_cast<T*>(find(name)); }
+    // The window object only if it was created already; nullptr otherwise. Never creates one.
+    Window* existing(QStringView name) const;
 
     // Every window object created so far, in creation order.
     QList<Window*> windows() const;
@@ -41,6 +47,9 @@ private:
         QString name; // the registered name, which finds the object whatever it calls itself
         std::unique_ptr<Window> window;
     };
+
+    Window& created(QStringView name);
+    [[noreturn]] static void throwOfAnotherClass(QStringView name);
 
     QHash<QString, Factory> m_factories;
     std::vector<Entry> m_windows;

@@ -63,9 +63,7 @@ void ReturnToBarMode(Orientation orientation)
     if (bar.isEmpty()) {
         return;
     }
-    if (Window* window = windowRegistry().find(bar)) {
-        window->show();
-    }
+    windowRegistry().get(bar).show();
 }
 
 } // namespace halvenrow

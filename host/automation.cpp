@@ -649,7 +649,7 @@ int runScript(ScriptHost& host, const QString& source)
 {
     // Tied to the host's events object, not to this run: what the host and the component do
     // while the host shuts down after the script is reported as well.
-    QObject::connect(&host.events(), &HostEvents::event, &host.events(), &writeObject);
+    QObject::connect(&host.events(), &HostEvents::occurred, &host.events(), &writeObject);
     try {
         inspection::onNotice(&host.events(), [](const QString& text) {
             writeObject({{QStringLiteral("event"), QStringLiteral("message")},

@@ -203,7 +203,7 @@ void HostSession::communicate(const QString& text, const QString& sender)
         m_speech->speak(text);
     }
     m_window->addSentence(text);
-    emit m_events.event(QJsonObject{{QStringLiteral("event"), QStringLiteral("Communicate")},
+    emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QStringLiteral("Communicate")},
                                     {QStringLiteral("text"), text},
                                     {QStringLiteral("sender"), sender}});
 }

@@ -214,7 +214,7 @@ int main(int argc, char** argv)
             &session->firstPaint(), &halvenrow::host::FirstPaintWatch::painted, &application,
             [](const QString& window) { info(QStringLiteral("%1 painted").arg(window)); });
         if (script.isEmpty()) {
-            QObject::connect(&session->events(), &halvenrow::host::HostEvents::event, &application,
+            QObject::connect(&session->events(), &halvenrow::host::HostEvents::occurred, &application,
                              &printEvent);
         }
 

@@ -114,7 +114,7 @@ void Scanner::vkInit(const QString& identifier)
 
 void Scanner::vkRemoveMe(const QString& identifier)
 {
-    const int index = m_cycle.indexOf(identifier);
+    const qsizetype index = m_cycle.indexOf(identifier);
     if (index < 0) {
         return;
     }
@@ -150,7 +150,7 @@ void Scanner::vkGoNext(const QString& identifier)
             if (!m_enabled || m_cycle.isEmpty()) {
                 return;
             }
-            const int from = m_cycle.indexOf(identifier);
+            const qsizetype from = m_cycle.indexOf(identifier);
             m_current = ((from < 0 ? m_current : from) + 1) % m_cycle.size();
             const QString next = m_cycle.at(m_current);
             guarded("NextVK", [&] {

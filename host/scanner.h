@@ -93,7 +93,7 @@ private:
     std::vector<ScanTarget> m_targets;
     QStringList m_cycle; // identifiers, in the order they joined
     QStringList m_joining;
-    int m_current = 0;
+    qsizetype m_current = 0; // index in m_cycle
     Level m_level = Level::WholeBars;
     int m_position = 0;
     bool m_enabled = true;

@@ -24,7 +24,7 @@ class HostEvents : public QObject {
     Q_OBJECT
 
 signals:
-    void event(const QJsonObject& event);
+    void occurred(const QJsonObject& event);
 };
 
 // What the automation channel may ask of the host beyond the component's windows.

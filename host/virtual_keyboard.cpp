@@ -22,7 +22,7 @@ public:
 
     void VKInit(int16_t& kind, QString& items, QString& identifier) override
     {
-        emit m_events.event(QJsonObject{{QStringLiteral("event"), QStringLiteral("VKInit")},
+        emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QStringLiteral("VKInit")},
                                         {QStringLiteral("kind"), kind},
                                         {QStringLiteral("items"), items},
                                         {QStringLiteral("identifier"), identifier}});
@@ -52,7 +52,7 @@ public:
 private:
     void report(const char* name, const QString& identifier)
     {
-        emit m_events.event(QJsonObject{{QStringLiteral("event"), QLatin1String(name)},
+        emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QLatin1String(name)},
                                         {QStringLiteral("identifier"), identifier}});
     }
 

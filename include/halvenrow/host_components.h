@@ -51,8 +51,9 @@ public:
                                        "interface.")
                             .arg(name));
         }
-        component.release();
-        return guarded(std::unique_ptr<Interface>(typed), name);
+        // The typed pointer owns the component from here.
+        return guarded(std::unique_ptr<Interface>(dynamic_cast<Interface*>(component.release())),
+                       name);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "construction/construction_bar.h"
 #include "construction/editor.h"
 #include "file_system/file_system_object.h"
+#include "ids/class_names.h"
 #include "ids/window_names.h"
 #include "ini_component/ini_editor.h"
 #include "language/language_bar.h"
@@ -32,7 +33,7 @@ template <class Component> HostComponents::Factory newEveryTime()
 }
 
 struct PublicClass {
-    const char* name;
+    QStringView name;
     std::unique_ptr<ComponentObject> (*create)();
 };
 
@@ -42,10 +43,10 @@ template <class Class> std::unique_ptr<ComponentObject> construct()
 }
 
 const std::array<PublicClass, 4> kPublicClasses{{
-    {"Halvenrow.Activate", &construct<Activate>},
-    {"Halvenrow.Publisher", &construct<Publisher>},
-    {"Halvenrow.ScannableHor", &construct<ScannableHor>},
-    {"Halvenrow.ScannableVer", &construct<ScannableVer>},
+    {kActivateClass, &construct<Activate>},
+    {kPublisherClass, &construct<Publisher>},
+    {kScannableHorClass, &construct<ScannableHor>},
+    {kScannableVerClass, &construct<ScannableVer>},
 }};
 
 } // namespace
@@ -78,7 +79,7 @@ void registerWindows(WindowRegistry& windows)
 std::unique_ptr<ComponentObject> createObject(const QString& qualifiedName)
 {
     for (const PublicClass& publicClass : kPublicClasses) {
-        if (qualifiedName == QLatin1String(publicClass.name)) {
+        if (qualifiedName == publicClass.name) {
             return publicClass.create();
         }
     }

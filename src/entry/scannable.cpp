@@ -6,6 +6,7 @@
 #include "scanning/scan_cycle.h"
 #include "scanning/scanning_bar.h"
 #include "settings/settings.h"
+#include "ids/class_names.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
 
@@ -22,11 +23,11 @@ struct ScannableTraits {
 
 namespace {
 
-constexpr ScannableTraits kHorizontalScannable{
-    u"Halvenrow.ScannableHor", &ModuleState::HorComponentId, Orientation::Horizontal};
+constexpr ScannableTraits kHorizontalScannable{kScannableHorClass, &ModuleState::HorComponentId,
+                                               Orientation::Horizontal};
 
-constexpr ScannableTraits kVerticalScannable{u"Halvenrow.ScannableVer",
-                                             &ModuleState::VerComponentId, Orientation::Vertical};
+constexpr ScannableTraits kVerticalScannable{kScannableVerClass, &ModuleState::VerComponentId,
+                                             Orientation::Vertical};
 
 const QString kVirtualKeyboardFailure = QStringLiteral("virtual keyboard");
 

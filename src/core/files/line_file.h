@@ -14,7 +14,7 @@ namespace halvenrow {
 
 // The longest line kept when a line file is read: far longer than any label or picture path can
 // be shown, and short enough that a file of a single huge line costs no memory to speak of.
-constexpr qsizetype kLongestLine = 64 * 1024;
+constexpr qsizetype kLongestLine = qsizetype{64} * 1024;
 
 // Splits file content into lines at CR LF or a lone LF. A final line without a line end is a
 // line; content that ends with a line end has no empty line after it. A CR not followed by LF

@@ -19,8 +19,8 @@ namespace halvenrow {
 
 namespace {
 
-constexpr qsizetype kBlockBytes = 64 * 1024;
-constexpr qint64 kMostBytesScannedForLines = 16 * 1024 * 1024;
+constexpr qsizetype kBlockBytes = qsizetype{64} * 1024;
+constexpr qint64 kMostBytesScannedForLines = qint64{16} * 1024 * 1024;
 
 [[noreturn]] void failToRead(const QString& nativePath, const QString& reason)
 {

@@ -17,7 +17,7 @@ namespace {
 
 // Far more than any settings file holds; a larger one is no settings file, and reading it whole
 // at every access would hold up the bar.
-constexpr qsizetype kLargestSettingsFile = 1024 * 1024;
+constexpr qsizetype kLargestSettingsFile = qsizetype{1024} * 1024;
 
 // Nothing when nothing stands at the path. Throws for anything that is not a regular file (a
 // FIFO, a device, a folder, a link to nothing) and for a file larger than a settings file can be.

@@ -19,7 +19,7 @@ namespace halvenrow {
 namespace {
 
 // The largest dictionaries Debian ships are a few hundred kilobytes.
-constexpr qsizetype kLargestDictionary = 8 * 1024 * 1024;
+constexpr qsizetype kLargestDictionary = qsizetype{8} * 1024 * 1024;
 // Fewer letters than this on either side of a break would leave a lone letter or two on a line.
 constexpr int kLettersBesideABreak = 2;
 
@@ -177,7 +177,7 @@ QList<qsizetype> Hyphenator::breakPoints(const QString& word) const
         while (end < size && isPartOfLetters(word.at(end))) {
             ++end;
         }
-        if (end - start >= 2 * kLettersBesideABreak) {
+        if (end - start >= qsizetype{2} * kLettersBesideABreak) {
             m_dictionary->addBreakPoints(word, start, end, points);
         }
         start = end;

@@ -127,7 +127,7 @@ QString elided(const QString& text, TextWidths& widths, qreal width)
     QList<qsizetype> ends;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     // No more characters than pixels show.
-    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && ends.size() <= width;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && static_cast<double>(ends.size()) <= width;
          end = graphemes.toNextBoundary()) {
         ends.append(end);
     }

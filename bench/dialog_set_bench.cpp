@@ -1,8 +1,8 @@
-#include "controls/it_button.h"
-#include "bench_base.h"
-#include "window/module_context.h"
 #include "bar/bar_dialog_set.h"
 #include "bar/use_mode_bar.h"
+#include "bench_base.h"
+#include "controls/it_button.h"
+#include "window/module_context.h"
 
 #include <halvenrow/component.h>
 

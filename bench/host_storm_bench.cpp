@@ -3,9 +3,9 @@
 #include "fakes/recording_host.h"
 #include "support/host_storm.h"
 
+#include "host_prompts.h"
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
-#include "host_prompts.h"
 
 #include <benchmark/benchmark.h>
 

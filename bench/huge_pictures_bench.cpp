@@ -3,12 +3,12 @@
 
 #include "huge_pictures_bench.h"
 
+#include "bench_base.h"
 #include "controls/it_button.h"
 #include "controls/picture_decoder.h"
-#include "bench_base.h"
+#include "fakes/recording_host.h"
 #include "window/module_context.h"
 #include "window/window.h"
-#include "fakes/recording_host.h"
 
 #include <halvenrow/component.h>
 

@@ -1,6 +1,6 @@
 #include "controls/it_button.h"
-#include "window/module_context.h"
 #include "support/pictures.h"
+#include "window/module_context.h"
 
 #include <halvenrow/component.h>
 

@@ -1,7 +1,7 @@
+#include "codec/cp1253.h"
 #include "labels/hyphenator.h"
 #include "labels/label_layout.h"
 #include "labels/label_layout_cache.h"
-#include "codec/cp1253.h"
 
 #include <benchmark/benchmark.h>
 

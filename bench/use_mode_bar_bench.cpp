@@ -1,5 +1,5 @@
-#include "controls/it_button.h"
 #include "bench_base.h"
+#include "controls/it_button.h"
 #include "window/module_context.h"
 #include "window/window.h"
 

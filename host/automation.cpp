@@ -3,9 +3,9 @@
 #include "script_answers.h"
 #include "script_host.h"
 
-#include <halvenrow/error.h>
-#include "inspection.h"
 #include "host_prompts.h"
+#include "inspection.h"
+#include <halvenrow/error.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

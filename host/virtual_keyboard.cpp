@@ -23,9 +23,9 @@ public:
     void VKInit(int16_t& kind, QString& items, QString& identifier) override
     {
         emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QStringLiteral("VKInit")},
-                                        {QStringLiteral("kind"), kind},
-                                        {QStringLiteral("items"), items},
-                                        {QStringLiteral("identifier"), identifier}});
+                                           {QStringLiteral("kind"), kind},
+                                           {QStringLiteral("items"), items},
+                                           {QStringLiteral("identifier"), identifier}});
         m_scanner.vkInit(identifier);
     }
     void VKRemoveMe(QString& identifier) override
@@ -53,7 +53,7 @@ private:
     void report(const char* name, const QString& identifier)
     {
         emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QLatin1String(name)},
-                                        {QStringLiteral("identifier"), identifier}});
+                                           {QStringLiteral("identifier"), identifier}});
     }
 
     HostEvents& m_events;

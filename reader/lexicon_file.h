@@ -9,8 +9,8 @@
 // reads counts as damage too. Jet files carry no checksums: a changed byte inside a value
 // cannot be seen.
 
-#include "lexicon/lexicon_rows.h"
 #include "fault.h"
+#include "lexicon/lexicon_rows.h"
 
 #include <QList>
 #include <QString>

@@ -3,12 +3,12 @@
 // lost, changed or added where nothing should be written.
 
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "window/module_context.h"
-#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "support/bad_input_fixture.h"
 #include "support/window_rect.h"
+#include "window/failure_notices.h"
+#include "window/module_context.h"
+#include "window/window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "units/twip_rect.h"
-#include "window/units.h"
-#include "window/window.h"
 #include "file_system/file_system_object.h"
 #include "ini_component/ini_editor.h"
 #include "settings/settings.h"
 #include "support/use_mode_fixture.h"
+#include "units/twip_rect.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
+#include "window/window.h"
 
 #include <halvenrow/error.h>
 

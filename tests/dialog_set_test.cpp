@@ -5,8 +5,8 @@
 #include "dialogset/dialog_set_files.h"
 #include "scanning/scanning_bar.h"
 
-#include "controls/it_button.h"
 #include "codec/cp1253.h"
+#include "controls/it_button.h"
 #include "file_system/file_system_object.h"
 #include "support/module_fixture.h"
 #include "support/pictures.h"
@@ -498,9 +498,8 @@ const BarKind kBarsUnderTheLabelSetting[] = {
     {"scanning", ScanningBar::kDialogSetParts},
 };
 
-class LabelSettingTest
-    : public DialogSetTest,
-      public ::testing::WithParamInterface<std::tuple<BarKind, LabelCase>> {};
+class LabelSettingTest : public DialogSetTest,
+                         public ::testing::WithParamInterface<std::tuple<BarKind, LabelCase>> {};
 
 INSTANTIATE_TEST_SUITE_P(DialogSet, LabelSettingTest,
                          ::testing::Combine(::testing::ValuesIn(kBarsUnderTheLabelSetting),

@@ -1,6 +1,6 @@
-#include "window/failure_notices.h"
 #include "support/module_fixture.h"
 #include "support/notices_on_screen.h"
+#include "window/failure_notices.h"
 
 #include <halvenrow/error.h>
 

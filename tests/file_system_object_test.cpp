@@ -108,8 +108,8 @@ TEST_F(FileSystemServiceTest, readerGivesEveryLineThenFailsPastTheEnd)
     while (!reader->AtEndOfStream()) {
         lines.append(reader->ReadLine());
     }
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("\\Glossaria\\Νερό.gif"), "  ", "",
-                                  "last without end"}));
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("\\Glossaria\\Νερό.gif"), "  ", "", "last without end"}));
     EXPECT_THROW(reader->ReadLine(), Error);
     reader->Close();
 }

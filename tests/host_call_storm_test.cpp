@@ -1,12 +1,12 @@
 // Whatever the host and its scanner send, in any order and at any rate, the bar keeps working.
 
-#include "window/units.h"
 #include "fakes/declining_prompts.h"
 #include "support/host_storm.h"
 #include "support/use_mode_fixture.h"
+#include "window/units.h"
 
-#include <halvenrow/component.h>
 #include "host_prompts.h"
+#include <halvenrow/component.h>
 #include <halvenrow/scannable.h>
 
 #include <QApplication>
@@ -20,19 +20,28 @@ namespace {
 using testing::StormKey;
 
 const std::array<QString, 9> kCommands{
-    QStringLiteral("Resize"),     QStringLiteral("End Tellarium"), QStringLiteral("Show Label"),
-    QStringLiteral("Not Show Label"), QStringLiteral("Visible"), QStringLiteral("Invisible"),
-    QStringLiteral("visible"),    QStringLiteral(""),             QStringLiteral("Frobnicate"),
+    QStringLiteral("Resize"),     QStringLiteral("End Tellarium"),
+    QStringLiteral("Show Label"), QStringLiteral("Not Show Label"),
+    QStringLiteral("Visible"),    QStringLiteral("Invisible"),
+    QStringLiteral("visible"),    QStringLiteral(""),
+    QStringLiteral("Frobnicate"),
 };
 
 const std::array<StormKey, 14> kKeys{{
-    {Qt::Key_F1, Qt::NoModifier},       {Qt::Key_F2, Qt::NoModifier},
-    {Qt::Key_F3, Qt::NoModifier},       {Qt::Key_F4, Qt::NoModifier},
-    {Qt::Key_F5, Qt::NoModifier},       {Qt::Key_F12, Qt::NoModifier},
-    {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier},
-    {Qt::Key_L, Qt::ControlModifier},   {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_C, Qt::ControlModifier},   {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_A, Qt::AltModifier},
+    {Qt::Key_F1, Qt::NoModifier},
+    {Qt::Key_F2, Qt::NoModifier},
+    {Qt::Key_F3, Qt::NoModifier},
+    {Qt::Key_F4, Qt::NoModifier},
+    {Qt::Key_F5, Qt::NoModifier},
+    {Qt::Key_F12, Qt::NoModifier},
+    {Qt::Key_Space, Qt::NoModifier},
+    {Qt::Key_Escape, Qt::NoModifier},
+    {Qt::Key_L, Qt::ControlModifier},
+    {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
+    {Qt::Key_C, Qt::ControlModifier},
+    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
+    {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_A, Qt::AltModifier},
 }};
 
 class HostCallStorm : public testing::UseModeTest {};

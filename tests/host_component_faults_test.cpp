@@ -4,20 +4,20 @@
 // mends the component the bar speaks again.
 
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "keys/key_codes.h"
-#include "window/window.h"
 #include "fakes/declining_prompts.h"
 #include "fakes/scripted_prompts.h"
+#include "keys/key_codes.h"
 #include "scanning/scanning_bar.h"
 #include "support/host_storm.h"
 #include "support/notices_on_screen.h"
 #include "support/scanning_fixture.h"
+#include "window/failure_notices.h"
+#include "window/window.h"
 
+#include "host_prompts.h"
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
 #include <halvenrow/host.h>
-#include "host_prompts.h"
 #include <halvenrow/publisher.h>
 #include <halvenrow/scannable.h>
 

@@ -1,9 +1,9 @@
 #include "controls/it_button.h"
 #include "controls/picture_decoder.h"
-#include "window/units.h"
 #include "support/bad_input_fixture.h"
 #include "support/module_fixture.h"
 #include "support/pictures.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 

@@ -230,8 +230,7 @@ TEST(LexiconLanguages, sortPutsEmptyTypesLastAndIgnoresCase)
 
 TEST(LexiconConcepts, sampleLanguageOneListsEveryRepresentedGreekWordOnceInGreekOrder)
 {
-    EXPECT_EQ(utf8(readConceptIndex(fixture("sample"), 1).concepts()),
-              utf8(kSampleLanguage1Words));
+    EXPECT_EQ(utf8(readConceptIndex(fixture("sample"), 1).concepts()), utf8(kSampleLanguage1Words));
 }
 
 struct SampleLanguageCase {

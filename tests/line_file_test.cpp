@@ -98,9 +98,8 @@ TEST_F(LineFile, readingAMissingFileOrAFolderNamesIt)
 TEST_F(LineFile, writesCp1253WithCrLfAndReplacesTheOldFile)
 {
     writeRaw(path("a.set.col"), "old content that is longer than the new one\r\n");
-    writeTextLines(path("a.set.col"),
-                   {QStringLiteral("Ψωμί"), QString(), QStringLiteral(" 255 "),
-                    QStringLiteral("ш")});
+    writeTextLines(path("a.set.col"), {QStringLiteral("Ψωμί"), QString(), QStringLiteral(" 255 "),
+                                       QStringLiteral("ш")});
     EXPECT_EQ(contentOf(path("a.set.col")), QByteArray("\xD8\xF9\xEC\xDF\r\n\r\n 255 \r\n?\r\n"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"a.set.col"});
 }

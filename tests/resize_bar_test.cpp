@@ -1,14 +1,14 @@
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
-#include "window/failure_notices.h"
-#include "units/twip_rect.h"
-#include "window/units.h"
-#include "window/window.h"
+#include "ini_component/ini_editor.h"
 #include "resize/resize_bar.h"
 #include "resize/resize_layout.h"
-#include "ini_component/ini_editor.h"
 #include "settings/settings.h"
 #include "support/resize_fixture.h"
+#include "units/twip_rect.h"
+#include "window/failure_notices.h"
+#include "window/units.h"
+#include "window/window.h"
 
 #include <halvenrow/host.h>
 

@@ -1,8 +1,8 @@
-#include "window/units.h"
-#include "window/window.h"
 #include "resize/resize_bar.h"
 #include "settings/settings.h"
 #include "support/resize_fixture.h"
+#include "window/units.h"
+#include "window/window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "controls/frame_control.h"
 #include "controls/it_button.h"
-#include "window/units.h"
 #include "resize/resize_layout_apply.h"
+#include "window/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "scanning/scan_cycle.h"
 
+#include "fakes/recording_scan_surface.h"
 #include "keys/key_codes.h"
 #include "window/units.h"
-#include "fakes/recording_scan_surface.h"
 
 #include <gtest/gtest.h>
 

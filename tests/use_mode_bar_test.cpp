@@ -1,11 +1,11 @@
-#include "controls/it_button.h"
 #include "bar/use_mode_bar.h"
+#include "controls/it_button.h"
+#include "support/use_mode_fixture.h"
+#include "units/twip_rect.h"
 #include "window/failure_notices.h"
 #include "window/key_preview.h"
-#include "units/twip_rect.h"
 #include "window/units.h"
 #include "window/window.h"
-#include "support/use_mode_fixture.h"
 
 #include <halvenrow/publisher.h>
 

@@ -17,11 +17,14 @@ namespace halvenrow {
 // as it is, anything else (another exception, or no exception class at all) as an Error naming
 // the component and the method, so no caller meets a foreign exception and the person's notice
 // says what failed. The component's own file-system service throws nothing but Error.
-HALVENROW_EXPORT std::unique_ptr<Sentence> guarded(std::unique_ptr<Sentence> component, const QString& name);
-HALVENROW_EXPORT std::unique_ptr<IniEditor> guarded(std::unique_ptr<IniEditor> component, const QString& name);
-HALVENROW_EXPORT std::unique_ptr<VKEventClass> guarded(std::unique_ptr<VKEventClass> component, const QString& name);
-HALVENROW_EXPORT std::unique_ptr<IdentifierService> guarded(std::unique_ptr<IdentifierService> component,
-                                           const QString& name);
+HALVENROW_EXPORT std::unique_ptr<Sentence> guarded(std::unique_ptr<Sentence> component,
+                                                   const QString& name);
+HALVENROW_EXPORT std::unique_ptr<IniEditor> guarded(std::unique_ptr<IniEditor> component,
+                                                    const QString& name);
+HALVENROW_EXPORT std::unique_ptr<VKEventClass> guarded(std::unique_ptr<VKEventClass> component,
+                                                       const QString& name);
+HALVENROW_EXPORT std::unique_ptr<IdentifierService>
+guarded(std::unique_ptr<IdentifierService> component, const QString& name);
 inline std::unique_ptr<FileSystemObject> guarded(std::unique_ptr<FileSystemObject> component,
                                                  const QString&)
 {

@@ -17,7 +17,9 @@ class ScannableState;
 // virtual-keyboard component when scanning starts and stops, lets the host's scanner light the
 // bar and reports the person's presses back. ScannableHor and ScannableVer differ only in their
 // orientation.
-class HALVENROW_EXPORT Scannable : public ComponentObject, public Configuration, public clsScannerEventClass {
+class HALVENROW_EXPORT Scannable : public ComponentObject,
+                                   public Configuration,
+                                   public clsScannerEventClass {
 public:
     ~Scannable() override;
 

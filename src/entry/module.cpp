@@ -1,7 +1,7 @@
 #include <halvenrow/component.h>
 
-#include "window/module_context.h"
 #include "component_catalog.h"
+#include "window/module_context.h"
 
 namespace halvenrow {
 

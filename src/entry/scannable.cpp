@@ -1,12 +1,12 @@
 #include <halvenrow/scannable.h>
 
 #include "files/native_file.h"
+#include "ids/class_names.h"
 #include "ids/host_command.h"
 #include "ids/window_names.h"
 #include "scanning/scan_cycle.h"
 #include "scanning/scanning_bar.h"
 #include "settings/settings.h"
-#include "ids/class_names.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
 

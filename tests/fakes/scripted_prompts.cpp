@@ -1,5 +1,5 @@
-#include "editor_answer.h"
 #include "fakes/scripted_prompts.h"
+#include "editor_answer.h"
 
 #include "window/module_context.h"
 

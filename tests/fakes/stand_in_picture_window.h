@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/window.h"
 #include "construction/picture_source.h"
+#include "window/window.h"
 
 #include <QString>
 #include <QWidget>

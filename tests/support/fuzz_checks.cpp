@@ -2,19 +2,19 @@
 
 #include "bar/bar_dialog_set.h"
 #include "bar/use_mode_bar.h"
+#include "codec/cp1253.h"
 #include "construction/construction_bar.h"
 #include "controls/it_button.h"
-#include "scanning/scanning_bar.h"
-#include "codec/cp1253.h"
+#include "dialogset/dialog_set.h"
 #include "files/line_file.h"
-#include "window/module_context.h"
+#include "ini/ini_file.h"
+#include "ini_component/ini_editor.h"
+#include "lexicon/language_offer.h"
 #include "lexicon/lexicon.h"
 #include "lexicon/lexicon_answer.h"
-#include "dialogset/dialog_set.h"
-#include "lexicon/language_offer.h"
-#include "ini_component/ini_editor.h"
-#include "ini/ini_file.h"
+#include "scanning/scanning_bar.h"
 #include "support/damaged_lexicon.h"
+#include "window/module_context.h"
 
 #include <halvenrow/component.h>
 #include <halvenrow/error.h>
@@ -391,7 +391,7 @@ QStringList checkDialogSet(const QByteArray& input)
     const QString expectedPath = base.path() + kDialogSetFolder + u'\\' + trimmed(listed, isSpace);
     for (const DialogSetParts& barParts :
          {UseModeBar::kDialogSetParts, ScanningBar::kDialogSetParts,
-                                        ConstructionBar::kDialogSetParts}) {
+          ConstructionBar::kDialogSetParts}) {
         try {
             const QString path = openDialogSet(barParts, buttons);
             if (path != expectedPath) {

@@ -1,10 +1,10 @@
 #include "support/host_storm.h"
 
 #include "controls/it_button.h"
+#include "support/notices_on_screen.h"
 #include "window/failure_notices.h"
 #include "window/module_context.h"
 #include "window/window.h"
-#include "support/notices_on_screen.h"
 
 #include <halvenrow/publisher.h>
 

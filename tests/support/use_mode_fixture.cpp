@@ -1,8 +1,8 @@
 #include "support/use_mode_fixture.h"
 
 #include "controls/it_button.h"
-#include "window/window.h"
 #include "ini/ini_file.h"
+#include "window/window.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

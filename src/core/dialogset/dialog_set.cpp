@@ -27,8 +27,7 @@ QStringList setFileNames(const QStringList& folderListing)
 {
     QStringList names;
     for (const QString& name : folderListing) {
-        if (names.size() < kMostSets &&
-            name.endsWith(QLatin1String(".set"), Qt::CaseSensitive)) {
+        if (names.size() < kMostSets && name.endsWith(QLatin1String(".set"), Qt::CaseSensitive)) {
             names.append(name);
         }
     }

@@ -13,8 +13,8 @@ namespace halvenrow {
 namespace {
 
 // Positions in the decoded text are byte offsets in the file: the code page turns every byte
-// into exactly one UTF-16 unit (an undefined byte into a private-use character). So the file is decoded once,
-// parsed as text, and changed by splicing its original bytes.
+// into exactly one UTF-16 unit (an undefined byte into a private-use character). So the file is
+// decoded once, parsed as text, and changed by splicing its original bytes.
 
 struct Span {
     qsizetype begin = 0;

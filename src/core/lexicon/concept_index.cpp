@@ -1,6 +1,5 @@
 #include "lexicon/concept_index.h"
 
-
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>

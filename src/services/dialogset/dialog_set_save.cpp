@@ -1,10 +1,10 @@
 #include "dialogset/dialog_set_save.h"
 
 #include "codec/cp1253.h"
-#include "files/line_file.h"
-#include "module/module_services.h"
-#include "module/component_paths.h"
 #include "dialogset/dialog_set.h"
+#include "files/line_file.h"
+#include "module/component_paths.h"
+#include "module/module_services.h"
 
 #include <halvenrow/host.h>
 

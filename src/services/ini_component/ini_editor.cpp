@@ -2,8 +2,8 @@
 
 #include "files/file_replacement.h"
 #include "files/native_file.h"
-#include "module/component_paths.h"
 #include "ini/ini_file.h"
+#include "module/component_paths.h"
 
 #include <halvenrow/error.h>
 

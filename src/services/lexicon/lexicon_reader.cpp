@@ -1,8 +1,8 @@
 #include "lexicon/lexicon_reader.h"
 
-#include "module/module_services.h"
 #include "files/native_file.h"
 #include "lexicon/lexicon_answer.h"
+#include "module/module_services.h"
 
 #include <halvenrow/error.h>
 

@@ -10,7 +10,8 @@ QVariant Publisher::Publish(const QString& text)
 {
     m_senderIdentifier = kPublisherClsid;
     QString message = text;
-    const std::unique_ptr<Sentence> sentence = hostComponents().create<Sentence>(kSentenceComponent);
+    const std::unique_ptr<Sentence> sentence =
+        hostComponents().create<Sentence>(kSentenceComponent);
     sentence->Communicate(message, m_senderIdentifier);
     return {};
 }

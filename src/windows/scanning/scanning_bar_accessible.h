@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/it_button_accessible.h"
-#include "units/orientation.h"
 #include "scanning/scan_cycle.h"
+#include "units/orientation.h"
 
 #include <QAccessibleWidget>
 #include <QList>

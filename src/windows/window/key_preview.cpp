@@ -29,8 +29,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyRelease || m_window == nullptr) {
         return false;
     }
-    QWidget* firstReceiver = m_window->focusWidget() != nullptr ? m_window->focusWidget()
-                                                                : m_window.data();
+    QWidget* firstReceiver =
+        m_window->focusWidget() != nullptr ? m_window->focusWidget() : m_window.data();
     if (watched != firstReceiver) {
         return false; // the same key on its way up from the control: seen already
     }

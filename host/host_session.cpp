@@ -204,8 +204,8 @@ void HostSession::communicate(const QString& text, const QString& sender)
     }
     m_window->addSentence(text);
     emit m_events.occurred(QJsonObject{{QStringLiteral("event"), QStringLiteral("Communicate")},
-                                    {QStringLiteral("text"), text},
-                                    {QStringLiteral("sender"), sender}});
+                                       {QStringLiteral("text"), text},
+                                       {QStringLiteral("sender"), sender}});
 }
 
 void HostSession::runCommand(const QString& text)

@@ -214,8 +214,8 @@ int main(int argc, char** argv)
             &session->firstPaint(), &halvenrow::host::FirstPaintWatch::painted, &application,
             [](const QString& window) { info(QStringLiteral("%1 painted").arg(window)); });
         if (script.isEmpty()) {
-            QObject::connect(&session->events(), &halvenrow::host::HostEvents::occurred, &application,
-                             &printEvent);
+            QObject::connect(&session->events(), &halvenrow::host::HostEvents::occurred,
+                             &application, &printEvent);
         }
 
         if (!screenshot.isEmpty()) {

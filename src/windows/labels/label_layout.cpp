@@ -127,8 +127,8 @@ QString elided(const QString& text, TextWidths& widths, qreal width)
     QList<qsizetype> ends;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     // No more characters than pixels show.
-    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && static_cast<double>(ends.size()) <= width;
-         end = graphemes.toNextBoundary()) {
+    for (qsizetype end = graphemes.toNextBoundary();
+         end > 0 && static_cast<double>(ends.size()) <= width; end = graphemes.toNextBoundary()) {
         ends.append(end);
     }
     const auto shown = [&text](qsizetype end) {

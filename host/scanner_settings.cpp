@@ -2,16 +2,44 @@
 
 #include <halvenrow/host_components.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 namespace halvenrow::host {
 
 namespace {
 
 const QString kSection = QStringLiteral("Scanner");
 const QString kDirectedScanning = QStringLiteral("DirectedScanning");
-const QString kInterval = QStringLiteral("ScanInterval");
 const QString kBackground = QStringLiteral("BackColor");
 const QString kHighlight = QStringLiteral("HighlightColor");
-constexpr int kShortestIntervalMs = 200;
+const QString kAuditoryCues = QStringLiteral("AuditoryCues");
+
+// The numbers of the settings: their keys, where each is kept, and their ranges.
+struct NumberKey {
+    const char* key;
+    int ScannerSettings::*value;
+    SettingRange range;
+};
+
+constexpr NumberKey kNumbers[] = {
+    {"ScanInterval", &ScannerSettings::intervalMs, kIntervalRange},
+    {"FirstItemDelay", &ScannerSettings::firstItemDelayMs, kTimeRange},
+    {"ScanRounds", &ScannerSettings::scanRounds, kRoundsRange},
+    {"AcceptanceTime", &ScannerSettings::acceptanceTimeMs, kTimeRange},
+    {"PostSelectionPause", &ScannerSettings::postSelectionPauseMs, kTimeRange},
+    {"DwellTime", &ScannerSettings::dwellTimeMs, kTimeRange},
+    {"CalibrationTrials", &ScannerSettings::calibrationTrials, kCalibrationTrialsRange},
+};
+
+// A whole number, blanks around it allowed; nothing for any other text.
+std::optional<qlonglong> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
 
 } // namespace
 
@@ -37,22 +65,27 @@ ScannerSettings ScannerSettingsStore::load() const
     ScannerSettings settings;
     const std::unique_ptr<IniEditor> ini = m_components.create<IniEditor>(kIniComponent);
     ini->setIniFileName(m_fileName);
-    bool ok = false;
-    const int16_t mode = ini->ProfileGetItem(kSection, kDirectedScanning, QString()).toShort(&ok);
-    if (ok) {
-        settings.directedScanning = mode;
+    const auto read = [&](const QString& key) {
+        return wholeNumber(ini->ProfileGetItem(kSection, key, QString()));
+    };
+    if (const auto mode = read(kDirectedScanning);
+        mode && *mode >= INT16_MIN && *mode <= INT16_MAX) {
+        settings.directedScanning = static_cast<int16_t>(*mode);
     }
-    const int interval = ini->ProfileGetItem(kSection, kInterval, QString()).toInt(&ok);
-    if (ok && interval >= kShortestIntervalMs) {
-        settings.intervalMs = interval;
+    for (const NumberKey& number : kNumbers) {
+        if (const auto value = read(QLatin1String(number.key))) {
+            settings.*number.value = static_cast<int>(
+                std::clamp<qlonglong>(*value, number.range.lowest, number.range.highest));
+        }
     }
-    const int32_t background = ini->ProfileGetItem(kSection, kBackground, QString()).toInt(&ok);
-    if (ok) {
-        settings.background = colourFromValue(background);
+    if (const auto cues = read(kAuditoryCues)) {
+        settings.auditoryCues = *cues == 1;
     }
-    const int32_t highlight = ini->ProfileGetItem(kSection, kHighlight, QString()).toInt(&ok);
-    if (ok) {
-        settings.highlight = colourFromValue(highlight);
+    if (const auto background = read(kBackground)) {
+        settings.background = colourFromValue(static_cast<int32_t>(*background));
+    }
+    if (const auto highlight = read(kHighlight)) {
+        settings.highlight = colourFromValue(static_cast<int32_t>(*highlight));
     }
     return settings;
 }
@@ -61,7 +94,12 @@ void ScannerSettingsStore::save(const ScannerSettings& settings) const
 {
     const std::unique_ptr<IniEditor> ini = m_components.create<IniEditor>(kIniComponent);
     ini->setIniFileName(m_fileName);
-    ini->ProfileSaveItem(kSection, kInterval, QString::number(settings.intervalMs));
+    for (const NumberKey& number : kNumbers) {
+        ini->ProfileSaveItem(kSection, QLatin1String(number.key),
+                             QString::number(settings.*number.value));
+    }
+    ini->ProfileSaveItem(kSection, kAuditoryCues,
+                         settings.auditoryCues ? QStringLiteral("1") : QStringLiteral("0"));
     ini->ProfileSaveItem(kSection, kBackground, QString::number(colourValue(settings.background)));
     ini->ProfileSaveItem(kSection, kHighlight, QString::number(colourValue(settings.highlight)));
 }

@@ -7,37 +7,68 @@
 
 namespace halvenrow::host {
 
-FontconfigLoading::FontconfigLoading()
-    : m_done(m_loaded.get_future().share())
-    , m_thread([this] {
-        FcInit();
-        m_loaded.set_value();
-    })
+FontLoading::FontLoading()
+    : m_thread(&FontLoading::load, this)
 {
 }
 
-FontconfigLoading::~FontconfigLoading()
+FontLoading::~FontLoading()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
     m_thread.join();
 }
 
-void FontconfigLoading::wait() const
+void FontLoading::load()
 {
-    m_done.wait();
+    FcInit();
+    std::unique_lock lock(m_mutex);
+    m_configurationLoaded = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_fillAsked || m_ending; });
+    if (!m_fillAsked) {
+        return;
+    }
+    lock.unlock();
+    QFontDatabase::families();
+    lock.lock();
+    m_filled = true;
+    m_changed.notify_all();
 }
 
-FontDatabaseFilling::FontDatabaseFilling(const FontconfigLoading& fontconfig)
-    : m_thread([&fontconfig] {
-        // Asked meanwhile, fontconfig would load its configuration a second time for Qt.
-        fontconfig.wait();
-        QFontDatabase::families();
-    })
+void FontLoading::wait() const
 {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_configurationLoaded && (!m_fillAsked || m_filled); });
+}
+
+void FontLoading::askToFill()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_fillAsked = true;
+    }
+    m_changed.notify_all();
+}
+
+void FontLoading::waitUntilFilled() const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_filled; });
+}
+
+FontDatabaseFilling::FontDatabaseFilling(FontLoading& loading)
+    : m_loading(loading)
+{
+    m_loading.askToFill();
 }
 
 FontDatabaseFilling::~FontDatabaseFilling()
 {
-    m_thread.join();
+    m_loading.waitUntilFilled();
 }
 
 } // namespace halvenrow::host

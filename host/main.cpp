@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         // Qt's default platform aborts without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const halvenrow::host::FontconfigLoading fontconfig;
+    halvenrow::host::FontLoading fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvenrow"));
     // The host's windows speak the carer's language, Greek where none is set; its command line and
@@ -137,12 +137,11 @@ int main(int argc, char** argv)
                        noSpeechOption, wavOption});
     parser.process(application);
     // After the command line, whose errors and help end the program at once.
-    const halvenrow::host::FontDatabaseFilling fontDatabase(fontconfig);
+    const halvenrow::host::FontDatabaseFilling fontDatabase(fonts);
     // Asked for fonts before fontconfig's configuration is loaded, Qt would load it a second time
-    // on this thread, and the filling of its font database would wait for that: the bar waits for
-    // it just before its first label, and is built meanwhile; the host's window before it shows.
-    // The loading outlives the session.
-    const auto waitForFonts = [&fontconfig] { fontconfig.wait(); };
+    // on this thread: the bar waits for the fonts just before its first label, and is built
+    // meanwhile; the host's window before it shows. The loading outlives the session.
+    const auto waitForFonts = [&fonts] { fonts.wait(); };
     halvenrow::setFontWait(waitForFonts);
 
     // Made absolute now, like every file named on the command line: the host runs in the base

@@ -247,6 +247,9 @@ struct Attempt {
     QFont font;
     TextWidths widths;
     int maxLines;
+    // The label wrapped between words, once it has been and every word fitted a line: breaking
+    // words then changes nothing.
+    std::optional<QList<Line>> betweenWords;
 
     Attempt(const QFont& labelFont, const LabelFace& face, const Words& words, int areaHeight)
         : face(face)
@@ -321,8 +324,14 @@ LabelLayout layoutLabel(const QString& text, const QFont& font, QSize area,
         for (const Breaking breaking : {Breaking::BetweenWords, Breaking::AtSyllables}) {
             for (qsizetype k = 0; k < faces.size(); ++k) {
                 Attempt& tried = attempt(k);
+                if (breaking != Breaking::BetweenWords && tried.betweenWords) {
+                    continue;
+                }
                 const std::optional<QList<Line>> lines =
                     wrapWords(words, tried.widths, width, tried.maxLines, breaking, hyphenator);
+                if (breaking == Breaking::BetweenWords) {
+                    tried.betweenWords = lines;
+                }
                 if (lines && lines->size() <= tried.maxLines) {
                     return tried.layout(*lines);
                 }
@@ -331,8 +340,10 @@ LabelLayout layoutLabel(const QString& text, const QFont& font, QSize area,
     }
     // Nothing shows the label whole: the smallest size shows the most of it.
     Attempt& smallest = attempt(faces.size() - 1);
-    QList<Line> lines =
-        *wrapWords(words, smallest.widths, width, smallest.maxLines, Breaking::Eliding, hyphenator);
+    QList<Line> lines = smallest.betweenWords
+                            ? *smallest.betweenWords
+                            : *wrapWords(words, smallest.widths, width, smallest.maxLines,
+                                         Breaking::Eliding, hyphenator);
     if (cut || lines.size() > smallest.maxLines) {
         lines.resize(std::min<qsizetype>(lines.size(), smallest.maxLines));
         Line& last = lines.last();

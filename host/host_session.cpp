@@ -52,6 +52,7 @@ QString tellCarer(const char* sourceText, const Arguments&... arguments)
 
 HostSession::HostSession(const SessionOptions& options)
     : m_module(std::make_unique<Module>())
+    , m_waitForFonts(options.waitForFonts)
 {
     createSpeech(options);
     const QString base = QDir::currentPath();
@@ -90,9 +91,6 @@ HostSession::HostSession(const SessionOptions& options)
     }
     showStatus();
 
-    if (options.beforeTheBar) {
-        options.beforeTheBar();
-    }
     for (const QString& name : options.classes) {
         m_objects.push_back(createObject(name));
         if (auto* component = dynamic_cast<Scannable*>(m_objects.back().get())) {
@@ -164,6 +162,9 @@ void HostSession::afterTheBar()
 {
     if (std::exchange(m_afterTheBarDone, true)) {
         return;
+    }
+    if (m_waitForFonts) {
+        m_waitForFonts();
     }
     m_window->show();
     if (m_speech) {

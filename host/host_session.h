@@ -31,9 +31,9 @@ struct SessionOptions {
     QString wavFile;
     // Under a script the built-in scanner stays off until the script turns it on.
     bool scripted = false;
-    // Called just before the public classes are created, which is when the bar first asks for
-    // fonts; empty for nothing.
-    std::function<void()> beforeTheBar;
+    // What waits until the fonts are ready, called just before the host's window first shows;
+    // empty for nothing. A bar without labels may be painted before they are.
+    std::function<void()> waitForFonts;
 };
 
 // One run of the host: the loaded component, the objects it created, its window, voice and
@@ -80,6 +80,7 @@ private:
 
     HostEvents m_events;
     std::unique_ptr<Module> m_module;
+    std::function<void()> m_waitForFonts;
     std::unique_ptr<Speech> m_speech;
     QString m_settingsStatus;
     QString m_speechStatus;

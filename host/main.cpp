@@ -9,6 +9,8 @@
 #include "sample_base.h"
 #include "scanner.h"
 
+#include <halvenrow/fonts.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
         // Qt's default platform aborts without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const halvenrow::host::FontconfigLoading fontconfig;
+    halvenrow::host::FontLoading fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvenrow"));
     // The host's windows speak the carer's language, Greek where none is set; its command line and
@@ -135,7 +137,12 @@ int main(int argc, char** argv)
                        noSpeechOption, wavOption});
     parser.process(application);
     // After the command line, whose errors and help end the program at once.
-    const halvenrow::host::FontDatabaseFilling fontDatabase(fontconfig);
+    const halvenrow::host::FontDatabaseFilling fontDatabase(fonts);
+    // Asked for fonts before fontconfig's configuration is loaded, Qt would load it a second time
+    // on this thread: the bar waits for the fonts just before its first label, and is built
+    // meanwhile; the host's window before it shows. The loading outlives the session.
+    const auto waitForFonts = [&fonts] { fonts.wait(); };
+    halvenrow::setFontWait(waitForFonts);
 
     // Made absolute now, like every file named on the command line: the host runs in the base
     // directory. "-" is standard input.
@@ -197,9 +204,7 @@ int main(int argc, char** argv)
         options.speech = !parser.isSet(noSpeechOption);
         options.wavFile = wavFile;
         options.scripted = !script.isEmpty();
-        // Asked for fonts before fontconfig's configuration is loaded, Qt would load it a second
-        // time on this thread, and the filling of its font database would wait for that.
-        options.beforeTheBar = [&fontconfig] { fontconfig.wait(); };
+        options.waitForFonts = waitForFonts;
         if (!options.speech && !wavFile.isEmpty()) {
             info(QStringLiteral("--wav has no effect with --no-speech"));
         }

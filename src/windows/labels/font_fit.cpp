@@ -1,5 +1,7 @@
 #include "labels/font_fit.h"
 
+#include "labels/font_wait.h"
+
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
@@ -54,6 +56,7 @@ QList<qreal> shrinkingPointSizes(const QFont& font, qreal smallest)
 
 FittedFont fitWrappedText(const QString& text, const QFont& font, QSizeF box, qreal smallest)
 {
+    waitForFonts();
     FittedFont fitted{font};
     for (const qreal size : shrinkingPointSizes(font, smallest)) {
         if (size > 0) {

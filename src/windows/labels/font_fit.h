@@ -21,6 +21,7 @@ struct FittedFont {
 // The font in the first of its shrinking sizes in which the text, its lines wrapped at blanks,
 // shows whole in the box: no word wider than the box, all rows within its height. At the
 // smallest size when none shows it whole. The empty line after a final line break needs no room.
+// Waits for the fonts first (waitForFonts()).
 FittedFont fitWrappedText(const QString& text, const QFont& font, QSizeF box, qreal smallest);
 
 } // namespace halvenrow

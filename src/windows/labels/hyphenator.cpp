@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <hyphen.h>
+#include <system_error>
+#include <utility>
 
 namespace halvenrow {
 
@@ -90,6 +93,13 @@ bool isPartOfLetters(QChar c)
 
 class Hyphenator::Dictionary {
 public:
+    // Nothing when the file holds no usable dictionary.
+    static std::shared_ptr<const Dictionary> read(const QString& path);
+    // A dictionary there is no need to wait for.
+    static Loading ready(std::shared_ptr<const Dictionary> dictionary);
+    // read() on a thread of its own.
+    static Loading readInTheBackground(const QString& path);
+
     Dictionary(HyphenDict* patterns, const char* characterSet)
         : m_patterns(patterns)
         , m_codePage(characterSet)
@@ -137,26 +147,57 @@ private:
     CodePage m_codePage;
 };
 
-Hyphenator::Hyphenator() = default;
-
-Hyphenator::Hyphenator(const QString& dictionaryPath)
+std::shared_ptr<const Hyphenator::Dictionary> Hyphenator::Dictionary::read(const QString& path)
 {
-    HyphenDict* patterns = loadDictionary(dictionaryPath);
+    HyphenDict* patterns = loadDictionary(path);
     if (patterns == nullptr) {
-        return;
+        return nullptr;
     }
     // Patterns in UTF-8 mark their breaks by bytes, not characters.
     const QByteArray characterSet(
         patterns->cset, static_cast<qsizetype>(strnlen(patterns->cset, sizeof patterns->cset)));
     if (patterns->utf8 != 0) {
         hnj_hyphen_free(patterns);
-        return;
+        return nullptr;
     }
     try {
-        m_dictionary = std::make_unique<Dictionary>(patterns, characterSet.constData());
+        return std::make_shared<const Dictionary>(patterns, characterSet.constData());
     } catch (const Error&) {
         hnj_hyphen_free(patterns);
+        return nullptr;
     }
+}
+
+Hyphenator::Loading Hyphenator::Dictionary::ready(std::shared_ptr<const Dictionary> dictionary)
+{
+    std::promise<std::shared_ptr<const Dictionary>> promise;
+    promise.set_value(std::move(dictionary));
+    return promise.get_future().share();
+}
+
+Hyphenator::Loading Hyphenator::Dictionary::readInTheBackground(const QString& path)
+{
+    try {
+        return std::async(std::launch::async, &Dictionary::read, path).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: read now.
+        return ready(read(path));
+    }
+}
+
+Hyphenator::Hyphenator()
+    : m_dictionary(Dictionary::ready(nullptr))
+{
+}
+
+Hyphenator::Hyphenator(const QString& dictionaryPath)
+    : m_dictionary(Dictionary::ready(Dictionary::read(dictionaryPath)))
+{
+}
+
+Hyphenator::Hyphenator(Loading dictionary)
+    : m_dictionary(std::move(dictionary))
+{
 }
 
 Hyphenator::~Hyphenator() = default;
@@ -164,9 +205,6 @@ Hyphenator::~Hyphenator() = default;
 QList<qsizetype> Hyphenator::breakPoints(const QString& word) const
 {
     QList<qsizetype> points;
-    if (!m_dictionary) {
-        return points;
-    }
     const qsizetype size = word.size();
     for (qsizetype start = 0; start < size;) {
         if (!isPartOfLetters(word.at(start))) {
@@ -178,7 +216,9 @@ QList<qsizetype> Hyphenator::breakPoints(const QString& word) const
             ++end;
         }
         if (end - start >= qsizetype{2} * kLettersBesideABreak) {
-            m_dictionary->addBreakPoints(word, start, end, points);
+            if (const Dictionary* patterns = dictionary()) {
+                patterns->addBreakPoints(word, start, end, points);
+            }
         }
         start = end;
     }
@@ -187,8 +227,10 @@ QList<qsizetype> Hyphenator::breakPoints(const QString& word) const
 
 const Hyphenator& Hyphenator::greek()
 {
-    // Only C memory and code-page tables: safe to free after the application has gone.
-    static const Hyphenator hyphenator(greekDictionaryPath().value_or(QString()));
+    // Only C memory and code-page tables: safe to free after the application has gone. The
+    // folder is chosen by the environment of the first use.
+    static const Hyphenator hyphenator(
+        Dictionary::readInTheBackground(greekDictionaryPath().value_or(QString())));
     return hyphenator;
 }
 

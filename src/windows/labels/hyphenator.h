@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -22,7 +23,7 @@ public:
     Hyphenator(const Hyphenator&) = delete;
     Hyphenator& operator=(const Hyphenator&) = delete;
 
-    bool hasDictionary() const { return m_dictionary != nullptr; }
+    bool hasDictionary() const { return dictionary() != nullptr; }
 
     // Positions p, ascending, where the word may be broken between word[p - 1] and word[p]. Only
     // inside a run of at least four letters (marks on them included) that the dictionary's
@@ -30,13 +31,21 @@ public:
     // run is matched in lower case, and leaves at least two letters on each side of a break.
     QList<qsizetype> breakPoints(const QString& word) const;
 
-    // The Greek patterns where the system keeps them (greekDictionaryPath()), loaded at the
-    // first use and kept for the process; every label on the user-interface thread shares them.
+    // The Greek patterns where the system keeps them (greekDictionaryPath() at the first use),
+    // kept for the process; every label on the user-interface thread shares them. Read on a
+    // thread of their own from the first use on, since few labels need a syllable break: only a
+    // word that may be broken waits for them.
     static const Hyphenator& greek();
 
 private:
     class Dictionary;
-    std::unique_ptr<Dictionary> m_dictionary;
+    using Loading = std::shared_future<std::shared_ptr<const Dictionary>>;
+
+    explicit Hyphenator(Loading dictionary);
+    // Waits for the dictionary while it is being read.
+    const Dictionary* dictionary() const { return m_dictionary.get().get(); }
+
+    Loading m_dictionary;
 };
 
 // "hyphen/hyph_el_GR.dic" in the first data folder of XDG_DATA_DIRS (by default /usr/local/share

@@ -247,6 +247,9 @@ struct Attempt {
     QFont font;
     TextWidths widths;
     int maxLines;
+    // The label wrapped between words, once it has been and every word fitted a line: breaking
+    // words then changes nothing.
+    std::optional<QList<Line>> betweenWords;
 
     Attempt(const QFont& labelFont, const LabelFace& face, const Words& words, int areaHeight)
         : face(face)
@@ -258,15 +261,27 @@ struct Attempt {
         maxLines = std::max(1, areaHeight / std::max(1, widths.lineHeight()));
     }
 
-    LabelLayout layout(const QList<Line>& lines) const
+    // The lines as a layout in the face shown, which is this attempt's or one set alike.
+    LabelLayout layout(const QList<Line>& lines, const LabelFace& shown) const
     {
-        LabelLayout result{face, {}, widths.lineHeight()};
+        LabelLayout result{shown, {}, widths.lineHeight()};
         for (const Line& line : lines) {
             result.lines.append(line.shown);
         }
         return result;
     }
 };
+
+// Whether the text engine sets both fonts in the same font, as sizes that round to the same
+// pixels are: every text then measures alike in them.
+bool setInTheSameFont(const QFont& a, const QFont& b)
+{
+    const QFontInfo first(a);
+    const QFontInfo second(b);
+    return first.family() == second.family() && first.styleName() == second.styleName() &&
+           first.pixelSize() == second.pixelSize() && first.weight() == second.weight() &&
+           first.style() == second.style() && first.fixedPitch() == second.fixedPitch();
+}
 
 } // namespace
 
@@ -308,37 +323,61 @@ LabelLayout layoutLabel(const QString& text, const QFont& font, QSize area,
         return LabelLayout{faces.first(), {}, 0};
     }
     const qreal width = area.width();
-    // Made as they are first needed, each measuring every text once for both passes.
+    // Made as they are first needed, each measuring every text once for both passes. A face set
+    // in the same font as an earlier one measures, wraps and fares as that one: its attempt is
+    // that one's, and it is not tried again.
     std::vector<std::unique_ptr<Attempt>> attempts(faces.size());
-    const auto attempt = [&](qsizetype k) -> Attempt& {
-        if (!attempts[k]) {
-            attempts[k] = std::make_unique<Attempt>(font, faces[k], words, area.height());
+    std::vector<std::optional<qsizetype>> attemptOf(faces.size());
+    const auto attempt = [&](qsizetype k) -> qsizetype {
+        if (!attemptOf[k]) {
+            const QFont faceFont = labelFaceFont(font, faces[k]);
+            attemptOf[k] = k;
+            for (qsizetype j = 0; j < k; ++j) {
+                if (attempts[j] && setInTheSameFont(attempts[j]->font, faceFont)) {
+                    attemptOf[k] = j;
+                    break;
+                }
+            }
+            if (*attemptOf[k] == k) {
+                attempts[k] = std::make_unique<Attempt>(font, faces[k], words, area.height());
+            }
         }
-        return *attempts[k];
+        return *attemptOf[k];
     };
     const bool cut = shown.size() < text.size();
     if (!cut) {
         for (const Breaking breaking : {Breaking::BetweenWords, Breaking::AtSyllables}) {
             for (qsizetype k = 0; k < faces.size(); ++k) {
-                Attempt& tried = attempt(k);
+                if (attempt(k) != k) {
+                    continue;
+                }
+                Attempt& tried = *attempts[k];
+                if (breaking != Breaking::BetweenWords && tried.betweenWords) {
+                    continue;
+                }
                 const std::optional<QList<Line>> lines =
                     wrapWords(words, tried.widths, width, tried.maxLines, breaking, hyphenator);
+                if (breaking == Breaking::BetweenWords) {
+                    tried.betweenWords = lines;
+                }
                 if (lines && lines->size() <= tried.maxLines) {
-                    return tried.layout(*lines);
+                    return tried.layout(*lines, tried.face);
                 }
             }
         }
     }
     // Nothing shows the label whole: the smallest size shows the most of it.
-    Attempt& smallest = attempt(faces.size() - 1);
-    QList<Line> lines =
-        *wrapWords(words, smallest.widths, width, smallest.maxLines, Breaking::Eliding, hyphenator);
+    Attempt& smallest = *attempts[attempt(faces.size() - 1)];
+    QList<Line> lines = smallest.betweenWords
+                            ? *smallest.betweenWords
+                            : *wrapWords(words, smallest.widths, width, smallest.maxLines,
+                                         Breaking::Eliding, hyphenator);
     if (cut || lines.size() > smallest.maxLines) {
         lines.resize(std::min<qsizetype>(lines.size(), smallest.maxLines));
         Line& last = lines.last();
         last.shown = elided(words.joined.mid(last.from), smallest.widths, width);
     }
-    return smallest.layout(lines);
+    return smallest.layout(lines, faces.last());
 }
 
 } // namespace halvenrow

@@ -1,5 +1,6 @@
 #include "labels/label_layout_cache.h"
 
+#include "labels/font_wait.h"
 #include "labels/hyphenator.h"
 
 #include <QCache>
@@ -33,12 +34,16 @@ size_t qHash(const LayoutKey& key, size_t seed = 0)
 LabelLayout cachedLabelLayout(const QString& text, const QFont& font, QSize area, int logicalDpi)
 {
     static QCache<LayoutKey, LabelLayout> layouts(kKeptLayouts);
+    // Asked first, so that its dictionary is read while the fonts and the label's faces are
+    // made ready.
+    const Hyphenator& hyphenator = Hyphenator::greek();
+    waitForFonts();
     const QString visible = visibleLabelPart(text, font, area);
     LayoutKey key{visible, visible.size() < text.size(), font.key(), area, logicalDpi};
     if (const LabelLayout* kept = layouts.object(key)) {
         return *kept;
     }
-    auto* layout = new LabelLayout(layoutLabel(text, font, area, Hyphenator::greek()));
+    auto* layout = new LabelLayout(layoutLabel(text, font, area, hyphenator));
     const LabelLayout result = *layout;
     layouts.insert(std::move(key), layout);
     return result;

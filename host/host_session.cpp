@@ -1,5 +1,6 @@
 #include "host_session.h"
 
+#include "calibration.h"
 #include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
@@ -67,13 +68,15 @@ HostSession::HostSession(const SessionOptions& options)
 
     m_scanner = std::make_unique<Scanner>(ScannerSettingsStore(components, base));
     m_scanner->setEnabled(!options.scripted);
-    m_switches = std::make_unique<SwitchInput>(
-        [this](SwitchKey key) { return m_scanner->onSwitch(key); },
-        [this](const QWidget* window) {
-            return window == m_window.get() || m_scanner->isScanningWindow(window);
-        });
+    createCalibration(base);
+    m_switches = std::make_unique<SwitchInput>([this](SwitchKey key) { return onSwitch(key); },
+                                               [this](const QWidget* window) {
+                                                   return window == m_window.get() ||
+                                                          m_scanner->isScanningWindow(window) ||
+                                                          window == m_calibration->window();
+                                               });
     QObject::connect(m_window.get(), &HostWindow::switchClicked, m_window.get(),
-                     [this] { m_scanner->onSwitch(SwitchKey::Select); });
+                     [this] { onSwitch(SwitchKey::Select); });
 
     registerSentence(components, [this](const QString& text, const QString& sender) {
         communicate(text, sender);
@@ -118,6 +121,7 @@ HostSession::~HostSession()
     } catch (const std::exception& error) {
         std::fprintf(stderr, "halvenrow-host: \"End Tellarium\" failed: %s\n", error.what());
     }
+    m_calibration.reset();
     m_switches.reset();
     m_scanner->clearTargets();
     HostComponents& components = m_module->hostComponents();
@@ -129,6 +133,34 @@ HostSession::~HostSession()
     m_firstPaint.reset();
     m_window.reset();
     m_module.reset();
+}
+
+void HostSession::createCalibration(const QString& base)
+{
+    m_calibration = std::make_unique<Calibration>(
+        ScannerSettingsStore(m_module->hostComponents(), base), m_events);
+    Calibration* calibration = m_calibration.get();
+    QObject::connect(calibration, &Calibration::opened, calibration, [this] {
+        m_scanningBeforeCalibration = m_scanner->isEnabled();
+        m_scanner->setEnabled(false);
+    });
+    QObject::connect(calibration, &Calibration::closed, calibration,
+                     [this] { m_scanner->setEnabled(m_scanningBeforeCalibration); });
+    QObject::connect(
+        calibration, &Calibration::notStored, calibration, [this](const QString& reason) {
+            m_settingsStatus = tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), reason);
+            showStatus();
+        });
+}
+
+bool HostSession::onSwitch(SwitchKey key)
+{
+    return m_calibration->isOpen() ? m_calibration->onSwitch(key) : m_scanner->onSwitch(key);
+}
+
+void HostSession::calibrate()
+{
+    m_calibration->open();
 }
 
 void HostSession::createSpeech(const SessionOptions& options)
@@ -277,7 +309,7 @@ void HostSession::scannerHideVK()
 
 QList<const QWidget*> HostSession::shownWindows() const
 {
-    QList<const QWidget*> windows{m_window.get(), m_scanner->panel()};
+    QList<const QWidget*> windows{m_window.get(), m_scanner->panel(), m_calibration->window()};
     windows.removeIf(
         [](const QWidget* window) { return window == nullptr || !window->isVisible(); });
     return windows;

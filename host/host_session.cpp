@@ -1,6 +1,7 @@
 #include "host_session.h"
 
 #include "calibration.h"
+#include "dwell_selection.h"
 #include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
@@ -77,6 +78,8 @@ HostSession::HostSession(const SessionOptions& options)
                                                });
     QObject::connect(m_window.get(), &HostWindow::switchClicked, m_window.get(),
                      [this] { onSwitch(SwitchKey::Select); });
+    m_dwell =
+        std::make_unique<DwellSelection>(ScannerSettingsStore(components, base).load().dwellTimeMs);
 
     registerSentence(components, [this](const QString& text, const QString& sender) {
         communicate(text, sender);
@@ -121,6 +124,7 @@ HostSession::~HostSession()
     } catch (const std::exception& error) {
         std::fprintf(stderr, "halvenrow-host: \"End Tellarium\" failed: %s\n", error.what());
     }
+    m_dwell.reset();
     m_calibration.reset();
     m_switches.reset();
     m_scanner->clearTargets();

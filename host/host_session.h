@@ -20,6 +20,7 @@ class Scannable;
 namespace halvenrow::host {
 
 class Calibration;
+class DwellSelection;
 class FirstPaintWatch;
 class HostWindow;
 class Scanner;
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<SwitchInput> m_switches;
     std::unique_ptr<Calibration> m_calibration;
     bool m_scanningBeforeCalibration = false;
+    std::unique_ptr<DwellSelection> m_dwell;
     std::vector<std::unique_ptr<ComponentObject>> m_objects;
 };
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kTargetDiameter = 200;
 constexpr int kTargetOutline = 4;
+constexpr int kWindowWidth = 600;
 
 // The lit choice in the scanner's highlight, as the bar's lit button is.
 QString litLook(const QColor& highlight)
@@ -69,7 +70,8 @@ private:
 
 CalibrationWindow::CalibrationWindow(const ScannerSettings& settings,
                                      const CalibrationTiming& timing)
-    : QWidget(nullptr, Qt::Window)
+    // Above the bars, which the person's switch keys may keep active.
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_settings(settings)
     , m_trials(settings.calibrationTrials, timing.missedAfterMs, [timing] {
         return QRandomGenerator::global()->bounded(timing.shortestWaitMs, timing.longestWaitMs + 1);
@@ -79,6 +81,7 @@ CalibrationWindow::CalibrationWindow(const ScannerSettings& settings,
     setWindowTitle(tr("Calibrate the interval"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
+    setMinimumWidth(kWindowWidth);
 
     m_instruction = new QLabel(this);
     m_instruction->setWordWrap(true);

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,6 +148,11 @@ void HostSession::createCalibration(const QString& base)
     QObject::connect(calibration, &Calibration::opened, calibration, [this] {
         m_scanningBeforeCalibration = m_scanner->isEnabled();
         m_scanner->setEnabled(false);
+        // The panel holds the interval it was opened with and would store it back at its next
+        // change; opened again, it shows the one the calibration stored.
+        if (QWidget* panel = m_scanner->panel()) {
+            panel->close();
+        }
     });
     QObject::connect(calibration, &Calibration::closed, calibration,
                      [this] { m_scanner->setEnabled(m_scanningBeforeCalibration); });

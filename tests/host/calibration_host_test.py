@@ -166,9 +166,15 @@ def calibrate_by_switch(executable, sample, work, language):
         # The scanner scans the bar; the calibration rests it and takes the switch.
         host.send("scanner auto on")
         host.next_line(lambda line: line.get("event") == "VKInit", "the bar's VKInit")
+        # The scanner's panel, open, would store its interval back: the calibration closes it.
+        host.send("key DialogHorS F12")
+        host.next_line(lambda line: line.get("event") == "VKShowScanner", "VKShowScanner")
         host.send("scanner calibrate")
         host.calibration("opened", targets=TARGETS, interval=INTERVAL_MS)
-        window = host.host_windows()["Calibration"]
+        windows = host.host_windows()
+        expect_equal(sorted(windows), ["Calibration", "HalvenrowHost"],
+                     "the host's windows while the calibration is open")
+        window = windows["Calibration"]
         expect_equal((window["caption"], window["texts"]), (texts["caption"], texts["waiting"]),
                      "the calibration window before the first target")
 

@@ -42,7 +42,6 @@ public:
         setMinimumSize(kTargetDiameter + 2 * kTargetOutline, kTargetDiameter + 2 * kTargetOutline);
     }
 
-    bool isLit() const { return m_lit; }
     // Drawn at once, so that the reaction is timed from a circle that is on the screen.
     void setLit(bool lit)
     {
@@ -133,8 +132,6 @@ CalibrationWindow::CalibrationWindow(const ScannerSettings& settings,
     m_clock.start();
     begin();
 }
-
-CalibrationWindow::~CalibrationWindow() = default;
 
 QPushButton* CalibrationWindow::button(CalibrationChoice choice) const
 {

@@ -34,7 +34,6 @@ class CalibrationWindow : public QWidget {
 public:
     explicit CalibrationWindow(const ScannerSettings& settings,
                                const CalibrationTiming& timing = {});
-    ~CalibrationWindow() override;
 
     // The person's switch: it answers the target, or chooses the lit choice.
     void press();

@@ -366,7 +366,8 @@ private:
 
 const std::array<ScriptRunner::Command, 16> ScriptRunner::kCommands{{
     {"configure", "<text>", -1, -1, &ScriptRunner::configure},
-    {"scanner", "SetColor|Timer|NextVK|CloseVK|HideVK|auto …", 1, 4, &ScriptRunner::scanner},
+    {"scanner", "SetColor|Timer|NextVK|CloseVK|HideVK|auto|calibrate …", 1, 4,
+     &ScriptRunner::scanner},
     {"key", "<window> <keys>", 2, -1, &ScriptRunner::key},
     {"keyup", "<window> <keys>", 2, -1, &ScriptRunner::keyUp},
     {"click", "<window> <control>", 2, 2, &ScriptRunner::click},
@@ -518,9 +519,12 @@ void ScriptRunner::scanner(const QStringList& words, const QString& /*rest*/)
             throw Error(QStringLiteral("usage: scanner auto on|off"));
         }
         m_host.setAutomaticScanning(arguments.at(0) == QLatin1String("on"));
+    } else if (call == QLatin1String("calibrate")) {
+        expect(0, "");
+        m_host.calibrate();
     } else {
         throw Error(QStringLiteral("unknown scanner call %1 (SetColor, Timer, NextVK, CloseVK, "
-                                   "HideVK or auto)")
+                                   "HideVK, auto or calibrate)")
                         .arg(call));
     }
 }

@@ -1,5 +1,7 @@
 #include "host_session.h"
 
+#include "calibration.h"
+#include "dwell_selection.h"
 #include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,13 +71,17 @@ HostSession::HostSession(const SessionOptions& options)
 
     m_scanner = std::make_unique<Scanner>(ScannerSettingsStore(components, base));
     m_scanner->setEnabled(!options.scripted);
-    m_switches = std::make_unique<SwitchInput>(
-        [this](SwitchKey key) { return m_scanner->onSwitch(key); },
-        [this](const QWidget* window) {
-            return window == m_window.get() || m_scanner->isScanningWindow(window);
-        });
+    createCalibration(base);
+    m_switches = std::make_unique<SwitchInput>([this](SwitchKey key) { return onSwitch(key); },
+                                               [this](const QWidget* window) {
+                                                   return window == m_window.get() ||
+                                                          m_scanner->isScanningWindow(window) ||
+                                                          window == m_calibration->window();
+                                               });
     QObject::connect(m_window.get(), &HostWindow::switchClicked, m_window.get(),
-                     [this] { m_scanner->onSwitch(SwitchKey::Select); });
+                     [this] { onSwitch(SwitchKey::Select); });
+    m_dwell =
+        std::make_unique<DwellSelection>(ScannerSettingsStore(components, base).load().dwellTimeMs);
 
     registerSentence(components, [this](const QString& text, const QString& sender) {
         communicate(text, sender);
@@ -116,6 +123,8 @@ HostSession::~HostSession()
     } catch (const std::exception& error) {
         std::fprintf(stderr, "halvenrow-host: \"End Tellarium\" failed: %s\n", error.what());
     }
+    m_dwell.reset();
+    m_calibration.reset();
     m_switches.reset();
     m_scanner->clearTargets();
     HostComponents& components = m_module->hostComponents();
@@ -127,6 +136,39 @@ HostSession::~HostSession()
     m_firstPaint.reset();
     m_window.reset();
     m_module.reset();
+}
+
+void HostSession::createCalibration(const QString& base)
+{
+    m_calibration = std::make_unique<Calibration>(
+        ScannerSettingsStore(m_module->hostComponents(), base), m_events);
+    Calibration* calibration = m_calibration.get();
+    QObject::connect(calibration, &Calibration::opened, calibration, [this] {
+        m_scanningBeforeCalibration = m_scanner->isEnabled();
+        m_scanner->setEnabled(false);
+        // The panel holds the interval it was opened with and would store it back at its next
+        // change; opened again, it shows the one the calibration stored.
+        if (QWidget* panel = m_scanner->panel()) {
+            panel->close();
+        }
+    });
+    QObject::connect(calibration, &Calibration::closed, calibration,
+                     [this] { m_scanner->setEnabled(m_scanningBeforeCalibration); });
+    QObject::connect(
+        calibration, &Calibration::notStored, calibration, [this](const QString& reason) {
+            m_settingsStatus = tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), reason);
+            showStatus();
+        });
+}
+
+bool HostSession::onSwitch(SwitchKey key)
+{
+    return m_calibration->isOpen() ? m_calibration->onSwitch(key) : m_scanner->onSwitch(key);
+}
+
+void HostSession::calibrate()
+{
+    m_calibration->open();
 }
 
 void HostSession::createSpeech(const SessionOptions& options)
@@ -278,7 +320,7 @@ void HostSession::scannerHideVK()
 
 QList<const QWidget*> HostSession::shownWindows() const
 {
-    QList<const QWidget*> windows{m_window.get(), m_scanner->panel()};
+    QList<const QWidget*> windows{m_window.get(), m_scanner->panel(), m_calibration->window()};
     windows.removeIf(
         [](const QWidget* window) { return window == nullptr || !window->isVisible(); });
     return windows;

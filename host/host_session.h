@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script_host.h"
+#include "switch_input.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -18,11 +19,12 @@ class Scannable;
 
 namespace halvenrow::host {
 
+class Calibration;
+class DwellSelection;
 class FirstPaintWatch;
 class HostWindow;
 class Scanner;
 class Speech;
-class SwitchInput;
 
 struct SessionOptions {
     // Qualified names of the public classes to create, in this order.
@@ -63,6 +65,8 @@ public:
     void scannerHideVK() override;
     QList<const QWidget*> shownWindows() const override;
     void quit(int status) override;
+    // Opens the calibration of the scan interval, or brings it to the front.
+    void calibrate() override;
 
 private:
     // The voice, not yet started; its troubles go to the status line.
@@ -75,6 +79,10 @@ private:
     QString writeSupportsScanning(bool scanning);
     void communicate(const QString& text, const QString& sender);
     void runCommand(const QString& text);
+    // The person's switch: the calibration's while it is open, the scanner's otherwise.
+    bool onSwitch(SwitchKey key);
+    // The scanner rests while the calibration is open and goes on with what it stored.
+    void createCalibration(const QString& base);
     // The scannable component the scanner calls of a script go to, and its identifier.
     Scannable& scripted(QString* identifier);
 
@@ -90,6 +98,9 @@ private:
     std::unique_ptr<FirstPaintWatch> m_firstPaint;
     std::unique_ptr<Scanner> m_scanner;
     std::unique_ptr<SwitchInput> m_switches;
+    std::unique_ptr<Calibration> m_calibration;
+    bool m_scanningBeforeCalibration = false;
+    std::unique_ptr<DwellSelection> m_dwell;
     std::vector<std::unique_ptr<ComponentObject>> m_objects;
 };
 

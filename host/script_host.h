@@ -20,6 +20,7 @@ namespace halvenrow::host {
 //   {"event":"VKPressed",…}, {"event":"VKShowScanner",…}, {"event":"VKGoNext",…}
 //   {"event":"message","text":…}, {"event":"question","text":…,"title":…}
 //   {"event":"error","command":…,"reason":…}
+//   {"event":"calibration","what":…,…}
 class HostEvents : public QObject {
     Q_OBJECT
 
@@ -44,8 +45,10 @@ public:
     virtual void scannerNextVK(const QString& clsid) = 0;
     virtual void scannerCloseVK() = 0;
     virtual void scannerHideVK() = 0;
-    // The host's own windows on the screen (its window, the scanner's panel), for the channel
-    // to read what they say.
+    // Opens the calibration of the scan interval, or brings it to the front.
+    virtual void calibrate() = 0;
+    // The host's own windows on the screen (its window, the scanner's panel, the calibration),
+    // for the channel to read what they say.
     virtual QList<const QWidget*> shownWindows() const = 0;
     virtual void quit(int status) = 0;
 };

@@ -2,6 +2,51 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="el_GR">
 <context>
+    <name>halvenrow::host::CalibrationWindow</name>
+    <message>
+        <source>Calibrate the interval</source>
+        <translation>Βαθμονόμηση του διαστήματος</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Αποδοχή</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Επανάληψη</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Ακύρωση</translation>
+    </message>
+    <message>
+        <source>Press the switch as soon as the circle lights up.</source>
+        <translation>Πατήστε τον διακόπτη μόλις ανάψει ο κύκλος.</translation>
+    </message>
+    <message>
+        <source>Target %1 of %2</source>
+        <translation>Στόχος %1 από %2</translation>
+    </message>
+    <message>
+        <source>Too early: %1    Missed: %2</source>
+        <translation>Πρόωρα πατήματα: %1    Χαμένοι στόχοι: %2</translation>
+    </message>
+    <message>
+        <source>Mean reaction time: %1 ms
+Proposed interval: %2 ms (now %3 ms)</source>
+        <translation>Μέσος χρόνος αντίδρασης: %1 ms
+Προτεινόμενο διάστημα: %2 ms (τώρα %3 ms)</translation>
+    </message>
+    <message>
+        <source>No target was answered.</source>
+        <translation>Κανένας στόχος δεν απαντήθηκε.</translation>
+    </message>
+    <message>
+        <source>Press the switch when your choice is lit.</source>
+        <translation>Πατήστε τον διακόπτη όταν φωτιστεί η επιλογή σας.</translation>
+    </message>
+</context>
+<context>
     <name>halvenrow::host::HostSession</name>
     <message>
         <source>Switch: Space or Enter, or a click in this window. Directed scanning: the arrow keys move.</source>

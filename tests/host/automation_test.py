@@ -141,7 +141,8 @@ def direct_use_from_a_file(host, sample, work):
         error("click DialogHorA itButton1", "DialogHorA: not visible"),
         error("answer maybe", 'answer takes yes, no, ok, cancel, colour N or text "…"'),
         error("scanner Frob",
-              "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK or auto)"),
+              "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK, auto or "
+              "calibrate)"),
         error("scanner SetColor 255 0", "usage: scanner SetColor <bgColor> <fgColor> <mode>"),
         {"windows": [{"name": "Config", "visible": True}]},
         error("query DialogHorA itButton1 text", "DialogHorA: not loaded"),

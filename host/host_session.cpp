@@ -3,6 +3,7 @@
 #include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
+#include "scanner_events.h"
 #include "scanner_settings.h"
 #include "sentence_component.h"
 #include "speech/speech.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,14 +68,30 @@ HostSession::HostSession(const SessionOptions& options)
     m_firstPaint = std::make_unique<FirstPaintWatch>(*m_window);
 
     m_scanner = std::make_unique<Scanner>(ScannerSettingsStore(components, base));
+    reportScanner(*m_scanner, m_events);
+    if (m_speech) {
+        voiceCues(*m_scanner, *m_speech);
+    }
+    QObject::connect(m_scanner.get(), &Scanner::settingsNotStored, m_window.get(),
+                     [this](const QString& reason) {
+                         m_settingsStatus =
+                             tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), reason);
+                         showStatus();
+                     });
     m_scanner->setEnabled(!options.scripted);
     m_switches = std::make_unique<SwitchInput>(
-        [this](SwitchKey key) { return m_scanner->onSwitch(key); },
+        [this](SwitchKey key, SwitchEdge edge) { return m_scanner->onSwitch(key, edge); },
         [this](const QWidget* window) {
             return window == m_window.get() || m_scanner->isScanningWindow(window);
         });
-    QObject::connect(m_window.get(), &HostWindow::switchClicked, m_window.get(),
-                     [this] { m_scanner->onSwitch(SwitchKey::Select); });
+    QObject::connect(m_window.get(), &HostWindow::switchPressed, m_window.get(), [this] {
+        m_windowSwitchHeld = m_scanner->onSwitch(SwitchKey::Select, SwitchEdge::Down);
+    });
+    QObject::connect(m_window.get(), &HostWindow::switchReleased, m_window.get(), [this] {
+        if (std::exchange(m_windowSwitchHeld, false)) {
+            m_scanner->onSwitch(SwitchKey::Select, SwitchEdge::Up);
+        }
+    });
 
     registerSentence(components, [this](const QString& text, const QString& sender) {
         communicate(text, sender);
@@ -275,9 +293,20 @@ void HostSession::scannerHideVK()
     scripted(&identifier).HideVK();
 }
 
-QList<const QWidget*> HostSession::shownWindows() const
+void HostSession::pressSwitch(bool down)
 {
-    QList<const QWidget*> windows{m_window.get(), m_scanner->panel()};
+    QWidget* window = m_scanner->currentWindow();
+    if (window == nullptr) {
+        throw Error(QStringLiteral("no scanning bar is shown"));
+    }
+    QKeyEvent key(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                  QStringLiteral(" "));
+    QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &key);
+}
+
+QList<QWidget*> HostSession::shownWindows() const
+{
+    QList<QWidget*> windows{m_window.get(), m_scanner->panel()};
     windows.removeIf(
         [](const QWidget* window) { return window == nullptr || !window->isVisible(); });
     return windows;

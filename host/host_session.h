@@ -61,7 +61,8 @@ public:
     void scannerNextVK(const QString& clsid) override;
     void scannerCloseVK() override;
     void scannerHideVK() override;
-    QList<const QWidget*> shownWindows() const override;
+    void pressSwitch(bool down) override;
+    QList<QWidget*> shownWindows() const override;
     void quit(int status) override;
 
 private:
@@ -85,6 +86,8 @@ private:
     QString m_speechStatus;
     QString m_scanningHint;
     bool m_afterTheBarDone = false;
+    // Whether the scanner took the left button going down in the host's window.
+    bool m_windowSwitchHeld = false;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<FirstPaintWatch> m_firstPaint;
     std::unique_ptr<Scanner> m_scanner;

@@ -18,6 +18,8 @@ namespace halvenrow::host {
 //   {"event":"Communicate","text":…,"sender":…}
 //   {"event":"VKInit","kind":1,"items":…,"identifier":…}, {"event":"VKRemoveMe","identifier":…},
 //   {"event":"VKPressed",…}, {"event":"VKShowScanner",…}, {"event":"VKGoNext",…}
+//   {"event":"step","level":…,"id":…,"identifier":…,"ms":…}, {"event":"cue","text":…,"ms":…}
+//   {"event":"switch","key":…,"state":"down"|"up","ms":…}, {"event":"press","key":…,"ms":…}
 //   {"event":"message","text":…}, {"event":"question","text":…,"title":…}
 //   {"event":"error","command":…,"reason":…}
 class HostEvents : public QObject {
@@ -44,9 +46,12 @@ public:
     virtual void scannerNextVK(const QString& clsid) = 0;
     virtual void scannerCloseVK() = 0;
     virtual void scannerHideVK() = 0;
+    // The person's switch (Space) going down or up on the scanning bar the scanner is on, as a
+    // key from the keyboard would. Throws Error when no scanning bar is shown.
+    virtual void pressSwitch(bool down) = 0;
     // The host's own windows on the screen (its window, the scanner's panel), for the channel
-    // to read what they say.
-    virtual QList<const QWidget*> shownWindows() const = 0;
+    // to read what they say and to reach their controls.
+    virtual QList<QWidget*> shownWindows() const = 0;
     virtual void quit(int status) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace halvenrow::host {
@@ -47,6 +48,12 @@ SwitchInput::~SwitchInput()
     qApp->removeEventFilter(this);
 }
 
+bool SwitchInput::heldElsewhere(SwitchKey meaning) const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(),
+                       [meaning](const Held& held) { return held.meaning == meaning; });
+}
+
 bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -56,20 +63,33 @@ bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyRelease) {
-        if (key->isAutoRepeat()) {
-            return m_held.contains(key->key());
-        }
-        return m_held.remove(key->key());
-    }
     if (key->isAutoRepeat()) {
         return m_held.contains(key->key());
     }
+    if (type == QEvent::KeyRelease) {
+        const auto held = m_held.constFind(key->key());
+        if (held == m_held.cend()) {
+            return false;
+        }
+        const Held released = *held;
+        m_held.erase(held);
+        if (released.reported) {
+            m_handler(released.meaning, SwitchEdge::Up);
+        }
+        return true;
+    }
     const std::optional<SwitchKey> meaning = switchKey(*key);
-    if (!meaning || !m_windows(static_cast<QWidget*>(watched)->window()) || !m_handler(*meaning)) {
+    if (!meaning || !m_windows(static_cast<QWidget*>(watched)->window())) {
         return false;
     }
-    m_held.insert(key->key());
+    if (heldElsewhere(*meaning)) {
+        m_held.insert(key->key(), {*meaning, false});
+        return true;
+    }
+    if (!m_handler(*meaning, SwitchEdge::Down)) {
+        return false;
+    }
+    m_held.insert(key->key(), {*meaning, true});
     return true;
 }
 

@@ -287,6 +287,11 @@ const SequenceCase kCases[] = {
      100},
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScanSequencerTest : public ::testing::TestWithParam<SequenceCase> {};
 
 INSTANTIATE_TEST_SUITE_P(ScanSequencer, ScanSequencerTest, ::testing::ValuesIn(kCases),

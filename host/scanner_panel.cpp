@@ -98,6 +98,8 @@ ScannerPanel::ScannerPanel(const ScannerSettings& settings)
     layout->addRow(tr("Highlight colour"), m_highlight);
     m_auditoryCues = new QCheckBox(this);
     m_auditoryCues->setObjectName(QStringLiteral("AuditoryCues"));
+    // As wide as its box: a click beside the box in a wide row would toggle nothing.
+    m_auditoryCues->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addRow(tr("Auditory cues"), m_auditoryCues);
     for (const NumberRow& row : kTiming) {
         QSpinBox* box =

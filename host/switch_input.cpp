@@ -48,10 +48,9 @@ SwitchInput::~SwitchInput()
     qApp->removeEventFilter(this);
 }
 
-bool SwitchInput::heldElsewhere(SwitchKey meaning) const
+bool SwitchInput::held(SwitchKey meaning) const
 {
-    return std::any_of(m_held.cbegin(), m_held.cend(),
-                       [meaning](const Held& held) { return held.meaning == meaning; });
+    return std::find(m_held.cbegin(), m_held.cend(), meaning) != m_held.cend();
 }
 
 bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
@@ -67,14 +66,14 @@ bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
         return m_held.contains(key->key());
     }
     if (type == QEvent::KeyRelease) {
-        const auto held = m_held.constFind(key->key());
-        if (held == m_held.cend()) {
+        const auto found = m_held.constFind(key->key());
+        if (found == m_held.cend()) {
             return false;
         }
-        const Held released = *held;
-        m_held.erase(held);
-        if (released.reported) {
-            m_handler(released.meaning, SwitchEdge::Up);
+        const SwitchKey meaning = *found;
+        m_held.erase(found);
+        if (!held(meaning)) {
+            m_handler(meaning, SwitchEdge::Up);
         }
         return true;
     }
@@ -82,14 +81,10 @@ bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
     if (!meaning || !m_windows(static_cast<QWidget*>(watched)->window())) {
         return false;
     }
-    if (heldElsewhere(*meaning)) {
-        m_held.insert(key->key(), {*meaning, false});
-        return true;
-    }
-    if (!m_handler(*meaning, SwitchEdge::Down)) {
+    if (!held(*meaning) && !m_handler(*meaning, SwitchEdge::Down)) {
         return false;
     }
-    m_held.insert(key->key(), {*meaning, true});
+    m_held.insert(key->key(), *meaning);
     return true;
 }
 

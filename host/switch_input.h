@@ -13,8 +13,8 @@ namespace halvenrow::host {
 // select, the arrow keys move. Only keys aimed at the host's own windows or a scanning bar are
 // taken, so a carer can still type into the component's other windows. A key the handler takes
 // as it goes down is the handler's until it comes up, with its auto-repeats, so a held switch
-// acts once and the handler can tell how long it was held. Two keys of one meaning held at
-// once are one switch.
+// acts once and the handler can tell how long it was held. Keys of one meaning (Space and
+// Enter) are one switch: it is down while any of them is held.
 class SwitchInput : public QObject {
     Q_OBJECT
 
@@ -32,16 +32,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Held {
-        SwitchKey meaning;
-        bool reported; // false for a second key of a meaning already held
-    };
-
-    bool heldElsewhere(SwitchKey meaning) const;
+    bool held(SwitchKey meaning) const;
 
     Handler m_handler;
     WindowFilter m_windows;
-    QHash<int, Held> m_held; // Qt keys whose press was taken
+    QHash<int, SwitchKey> m_held; // Qt keys whose press was taken, and what they mean
 };
 
 } // namespace halvenrow::host

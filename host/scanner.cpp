@@ -257,6 +257,10 @@ void Scanner::vkGoNext(const QString& identifier)
 
 void Scanner::join()
 {
+    // Bars that register together join in one go; the later calls find nobody left to join.
+    if (m_joining.isEmpty()) {
+        return;
+    }
     for (const QString& identifier : std::as_const(m_joining)) {
         if (!m_cycle.contains(identifier)) {
             m_cycle.append(identifier);

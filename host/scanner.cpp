@@ -131,6 +131,10 @@ void Scanner::loadSettings()
     }
     m_settings = loaded;
     m_sequencer.setSettings(m_settings);
+    if (m_panel != nullptr) {
+        m_panel->setSettings(m_settings);
+    }
+    emit settingsChanged(m_settings);
 }
 
 const ScanTarget* Scanner::target(const QString& identifier) const
@@ -458,6 +462,7 @@ void Scanner::changeSettings(const ScannerSettings& settings)
     if (m_panel != nullptr) {
         m_panel->setSettings(m_settings);
     }
+    emit settingsChanged(m_settings);
     try {
         m_store.save(m_settings);
         m_unstored = false;

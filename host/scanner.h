@@ -91,6 +91,8 @@ signals:
     void switched(SwitchKey key, SwitchEdge edge);
     // A press of the switch took effect.
     void pressCounted(SwitchKey key);
+    // The settings the scanner goes by now: read from the file, or changed in the panel.
+    void settingsChanged(const ScannerSettings& settings);
     // A change in the panel applies but could not be written to the settings file.
     void settingsNotStored(const QString& reason);
     // The panel's "Calibrate the interval…".

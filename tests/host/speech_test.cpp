@@ -220,12 +220,16 @@ struct CutCase {
     VoiceStyle wordStyle = kCueVoice;
 };
 
+// What cuts in: a few words, since one word in the fast cue voice is too short for the shape of
+// its loudness to be told from another's with certainty.
+const QString kCutter = QStringLiteral("Πονάει το κεφάλι μου");
+
 const CutCase kCutCases[] = {
-    {"theNextCueCutsOffACue", true, [](Speech& s) { s.cue(kWord); }, CutCase::CutByWord},
+    {"theNextCueCutsOffACue", true, [](Speech& s) { s.cue(kCutter); }, CutCase::CutByWord},
     {"aPressCutsOffACue", true, [](Speech& s) { s.cutCue(); }, CutCase::CutToSilence},
-    {"aMessageCutsOffACue", true, [](Speech& s) { s.speak(kWord); }, CutCase::CutByWord,
+    {"aMessageCutsOffACue", true, [](Speech& s) { s.speak(kCutter); }, CutCase::CutByWord,
      kMessageVoice},
-    {"aCueNeverCutsOffAMessage", false, [](Speech& s) { s.cue(kWord); }, CutCase::NotCut},
+    {"aCueNeverCutsOffAMessage", false, [](Speech& s) { s.cue(kCutter); }, CutCase::NotCut},
     {"aPressLeavesAMessageAlone", false, [](Speech& s) { s.cutCue(); }, CutCase::NotCut},
 };
 
@@ -244,7 +248,7 @@ TEST_P(HostSpeechCut, whileATextIsSpoken)
     const CutCase& c = GetParam();
     const VoiceStyle firstStyle = c.firstIsCue ? kCueVoice : kMessageVoice;
     const heard::Samples first = synthesized(kLongText, firstStyle);
-    const heard::Samples word = synthesized(kWord, c.wordStyle);
+    const heard::Samples word = synthesized(kCutter, c.wordStyle);
     ASSERT_FALSE(first.empty());
     Speech speech;
     SpeechReports reports(speech);

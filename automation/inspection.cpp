@@ -527,26 +527,49 @@ QList<KeyChord> parseKeys(const QString& keys)
     return chords;
 }
 
-void sendKeys(const QString& window, const QString& keys, QTest::KeyAction action)
+// Each key to the focused control of the window that window() finds at that moment: a key may
+// close it.
+void sendKeys(const std::function<QWidget*()>& window, const QString& label, const QString& keys,
+              QTest::KeyAction action)
 {
     for (const KeyChord& chord : parseKeys(keys)) {
-        QPointer<QWidget> widget = visibleWindow(window);
+        QPointer<QWidget> widget = window();
         bringToFront(widget);
-        checkAlive(widget, window);
+        checkAlive(widget, label);
         QWidget* receiver =
             widget->focusWidget() != nullptr ? widget->focusWidget() : widget.data();
         QTest::sendKeyEvent(action, receiver, chord.key, chord.text, chord.modifiers);
     }
 }
 
+void sendKeys(const QString& window, const QString& keys, QTest::KeyAction action)
+{
+    sendKeys([&window] { return visibleWindow(window); }, window, keys, action);
+}
+
+// A window of the host's own, as long as it is on the screen.
+std::function<QWidget*()> shownHostWindow(QWidget& window)
+{
+    return [guard = QPointer<QWidget>(&window), name = window.objectName()] {
+        if (guard == nullptr || !guard->isVisible()) {
+            throw Error(QStringLiteral("%1: not visible").arg(name));
+        }
+        return guard.data();
+    };
+}
+
+void clickOn(QWidget* target, const QString& window, Qt::MouseButton button)
+{
+    bringToFront(target->window());
+    checkAlive(target, window);
+    QTest::mouseClick(target, button, Qt::NoModifier, target->rect().center());
+}
+
 // --- Mouse.
 
 void clickWith(const QString& window, const QString& control, Qt::MouseButton button)
 {
-    QPointer<QWidget> target = inputControl(window, control);
-    bringToFront(target->window());
-    checkAlive(target, window);
-    QTest::mouseClick(target, button, Qt::NoModifier, target->rect().center());
+    clickOn(inputControl(window, control), window, button);
 }
 
 // The middle of a row, scrolled into view as the person would scroll to it.
@@ -630,9 +653,27 @@ void releaseKey(const QString& window, const QString& keys)
     sendKeys(window, keys, QTest::Release);
 }
 
+void pressKey(QWidget& window, const QString& keys)
+{
+    sendKeys(shownHostWindow(window), window.objectName(), keys, QTest::Click);
+}
+
 void click(const QString& window, const QString& control)
 {
     clickWith(window, control, Qt::LeftButton);
+}
+
+void click(QWidget& window, const QString& control)
+{
+    QWidget* shown = shownHostWindow(window)();
+    QWidget* target = control.isEmpty() ? nullptr : shown->findChild<QWidget*>(control);
+    if (target == nullptr) {
+        throw noControl(shown->objectName(), control);
+    }
+    if (!target->isVisible()) {
+        throw Error(QStringLiteral("%1.%2: not visible").arg(shown->objectName(), control));
+    }
+    clickOn(target, shown->objectName(), Qt::LeftButton);
 }
 
 void rightClick(const QString& window, const QString& control)

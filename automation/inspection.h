@@ -15,6 +15,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace halvenrow::inspection {
 
@@ -41,8 +42,12 @@ QJsonObject query(const QString& window, const QString& control, const QStringLi
 // is not loaded or not visible; nothing is sent when a key of the list is unknown.
 void pressKey(const QString& window, const QString& keys);
 void releaseKey(const QString& window, const QString& keys);
+// The same on a window of the host's own, which must be visible.
+void pressKey(QWidget& window, const QString& keys);
 // A real left or right mouse click in the middle of the control.
 void click(const QString& window, const QString& control);
+// The same on a control, found by its object name, of a window of the host's own.
+void click(QWidget& window, const QString& control);
 void rightClick(const QString& window, const QString& control);
 // A real click on a row of a list.
 void selectRow(const QString& window, const QString& list, int row);

@@ -61,10 +61,11 @@ heard::Samples synthesized(Text text)
     if (!host::EspeakVoice::load(&error)) {
         return samples;
     }
-    host::EspeakVoice::synthesize(textOf(text).toUtf8(), [&](const int16_t* block, int count) {
-        samples.insert(samples.end(), block, block + count);
-        return true;
-    });
+    host::EspeakVoice::synthesize(textOf(text).toUtf8(), host::kMessageVoice,
+                                  [&](const int16_t* block, int count) {
+                                      samples.insert(samples.end(), block, block + count);
+                                      return true;
+                                  });
     return samples;
 }
 

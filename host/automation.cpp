@@ -334,6 +334,8 @@ private:
     void step();
     void execute(const QString& line);
     void finish(int status);
+    // The host's own window of that name on the screen, or nullptr.
+    QWidget* hostWindow(const QString& name) const;
 
     void configure(const QStringList& words, const QString& rest);
     void scanner(const QStringList& words, const QString& rest);
@@ -366,7 +368,7 @@ private:
 
 const std::array<ScriptRunner::Command, 16> ScriptRunner::kCommands{{
     {"configure", "<text>", -1, -1, &ScriptRunner::configure},
-    {"scanner", "SetColor|Timer|NextVK|CloseVK|HideVK|auto|calibrate …", 1, 4,
+    {"scanner", "SetColor|Timer|NextVK|CloseVK|HideVK|auto|switch|calibrate …", 1, 4,
      &ScriptRunner::scanner},
     {"key", "<window> <keys>", 2, -1, &ScriptRunner::key},
     {"keyup", "<window> <keys>", 2, -1, &ScriptRunner::keyUp},
@@ -483,7 +485,17 @@ void ScriptRunner::configure(const QStringList& /*words*/, const QString& rest)
     m_host.configure(restText(rest));
 }
 
-void ScriptRunner::scanner(const QStringList& words, const QString& /*rest*/)
+QWidget* ScriptRunner::hostWindow(const QString& name) const
+{
+    for (QWidget* window : m_host.shownWindows()) {
+        if (window->objectName() == name) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void ScriptRunner::scanner(const QStringList& words, const QString& rest)
 {
     const QString& call = words.first();
     const QStringList arguments = words.mid(1);
@@ -519,19 +531,40 @@ void ScriptRunner::scanner(const QStringList& words, const QString& /*rest*/)
             throw Error(QStringLiteral("usage: scanner auto on|off"));
         }
         m_host.setAutomaticScanning(arguments.at(0) == QLatin1String("on"));
+    } else if (call == QLatin1String("switch")) {
+        expect(1, "<hold ms>");
+        const int hold = countArgument(arguments.at(0), QStringLiteral("hold"));
+        m_host.pressSwitch(true);
+        // Held while the event loop runs, as a person holds it; the next command waits.
+        m_waiting = true;
+        QTimer::singleShot(hold, Qt::PreciseTimer, &m_timers,
+                           [this, line = QStringLiteral("scanner ") + rest] {
+                               try {
+                                   m_host.pressSwitch(false);
+                               } catch (const Error& error) {
+                                   writeError(line, error.message());
+                               }
+                               m_waiting = false;
+                               schedule();
+                           });
     } else if (call == QLatin1String("calibrate")) {
         expect(0, "");
         m_host.calibrate();
     } else {
         throw Error(QStringLiteral("unknown scanner call %1 (SetColor, Timer, NextVK, CloseVK, "
-                                   "HideVK, auto or calibrate)")
+                                   "HideVK, auto, switch or calibrate)")
                         .arg(call));
     }
 }
 
 void ScriptRunner::key(const QStringList& words, const QString& /*rest*/)
 {
-    inspection::pressKey(words.first(), words.mid(1).join(u' '));
+    const QString keys = words.mid(1).join(u' ');
+    if (QWidget* own = hostWindow(words.first())) {
+        inspection::pressKey(*own, keys);
+    } else {
+        inspection::pressKey(words.first(), keys);
+    }
 }
 
 void ScriptRunner::keyUp(const QStringList& words, const QString& /*rest*/)
@@ -541,7 +574,11 @@ void ScriptRunner::keyUp(const QStringList& words, const QString& /*rest*/)
 
 void ScriptRunner::click(const QStringList& words, const QString& /*rest*/)
 {
-    inspection::click(words.at(0), words.at(1));
+    if (QWidget* own = hostWindow(words.at(0))) {
+        inspection::click(*own, words.at(1));
+    } else {
+        inspection::click(words.at(0), words.at(1));
+    }
 }
 
 void ScriptRunner::rightClick(const QStringList& words, const QString& /*rest*/)

@@ -2,8 +2,6 @@
 
 #include "script_host.h"
 
-#include <halvenrow/error.h>
-
 #include <optional>
 #include <utility>
 
@@ -32,8 +30,8 @@ QJsonValue optionalNumber(const std::optional<int>& value)
 
 } // namespace
 
-Calibration::Calibration(ScannerSettingsStore store, HostEvents& events, CalibrationTiming timing)
-    : m_store(std::move(store))
+Calibration::Calibration(Scanner& scanner, HostEvents& events, CalibrationTiming timing)
+    : m_scanner(scanner)
     , m_events(events)
     , m_timing(timing)
 {
@@ -65,7 +63,7 @@ void Calibration::open()
         m_window->activateWindow();
         return;
     }
-    const ScannerSettings settings = m_store.load();
+    const ScannerSettings settings = m_scanner.currentSettings();
     m_window = new CalibrationWindow(settings, m_timing);
     m_open = true;
     connectEvents();
@@ -143,15 +141,8 @@ void Calibration::connectEvents()
 void Calibration::accept()
 {
     const int interval = *m_window->tally().proposedIntervalMs();
-    bool stored = true;
-    try {
-        ScannerSettings settings = m_store.load();
-        settings.intervalMs = interval;
-        m_store.save(settings);
-    } catch (const Error& error) {
-        stored = false;
-        emit notStored(error.message());
-    }
+    // The scanner goes on with it, and tells the carer when the file did not take it.
+    const bool stored = !m_scanner.changeInterval(interval).has_value();
     report("accepted",
            {{QStringLiteral("interval"), interval}, {QStringLiteral("stored"), stored}});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calibration_window.h"
-#include "scanner_settings.h"
+#include "scanner.h"
 #include "switch_input.h"
 
 #include <QJsonObject>
@@ -16,13 +16,13 @@ namespace halvenrow::host {
 class HostEvents;
 
 // One calibration of the scan interval at a time: it opens the calibration window with the
-// stored settings, takes the person's switch while the window is open, stores the interval the
-// person accepts, and reports every step as an event of the automation channel.
+// scanner's settings, takes the person's switch while the window is open, gives the scanner the
+// interval the person accepts, and reports every step as an event of the automation channel.
 class Calibration : public QObject {
     Q_OBJECT
 
 public:
-    Calibration(ScannerSettingsStore store, HostEvents& events, CalibrationTiming timing = {});
+    Calibration(Scanner& scanner, HostEvents& events, CalibrationTiming timing = {});
     ~Calibration() override;
     Calibration(const Calibration&) = delete;
     Calibration& operator=(const Calibration&) = delete;
@@ -40,15 +40,13 @@ signals:
     void opened();
     // Accepted or cancelled; the window is going.
     void closed();
-    // The accepted interval could not be stored; reason says why.
-    void notStored(const QString& reason);
 
 private:
     void report(const char* what, QJsonObject fields = {});
     void connectEvents();
     void accept();
 
-    ScannerSettingsStore m_store;
+    Scanner& m_scanner;
     HostEvents& m_events;
     CalibrationTiming m_timing;
     QPointer<CalibrationWindow> m_window;

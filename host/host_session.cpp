@@ -5,6 +5,7 @@
 #include "first_paint.h"
 #include "host_window.h"
 #include "scanner.h"
+#include "scanner_events.h"
 #include "scanner_settings.h"
 #include "sentence_component.h"
 #include "speech/speech.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,18 +72,36 @@ HostSession::HostSession(const SessionOptions& options)
     m_firstPaint = std::make_unique<FirstPaintWatch>(*m_window);
 
     m_scanner = std::make_unique<Scanner>(ScannerSettingsStore(components, base));
+    reportScanner(*m_scanner, m_events);
+    if (m_speech) {
+        voiceCues(*m_scanner, *m_speech);
+    }
+    QObject::connect(m_scanner.get(), &Scanner::settingsNotStored, m_window.get(),
+                     [this](const QString& reason) {
+                         m_settingsStatus =
+                             tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), reason);
+                         showStatus();
+                     });
     m_scanner->setEnabled(!options.scripted);
-    createCalibration(base);
-    m_switches = std::make_unique<SwitchInput>([this](SwitchKey key) { return onSwitch(key); },
-                                               [this](const QWidget* window) {
-                                                   return window == m_window.get() ||
-                                                          m_scanner->isScanningWindow(window) ||
-                                                          window == m_calibration->window();
-                                               });
-    QObject::connect(m_window.get(), &HostWindow::switchClicked, m_window.get(),
-                     [this] { onSwitch(SwitchKey::Select); });
-    m_dwell =
-        std::make_unique<DwellSelection>(ScannerSettingsStore(components, base).load().dwellTimeMs);
+    createCalibration();
+    m_switches = std::make_unique<SwitchInput>(
+        [this](SwitchKey key, SwitchEdge edge) { return onSwitch(key, edge); },
+        [this](const QWidget* window) {
+            return window == m_window.get() || m_scanner->isScanningWindow(window) ||
+                   window == m_calibration->window();
+        });
+    QObject::connect(m_window.get(), &HostWindow::switchPressed, m_window.get(), [this] {
+        m_windowSwitchHeld = onSwitch(SwitchKey::Select, SwitchEdge::Down);
+    });
+    QObject::connect(m_window.get(), &HostWindow::switchReleased, m_window.get(), [this] {
+        if (std::exchange(m_windowSwitchHeld, false)) {
+            onSwitch(SwitchKey::Select, SwitchEdge::Up);
+        }
+    });
+    m_dwell = std::make_unique<DwellSelection>(m_scanner->currentSettings().dwellTimeMs);
+    QObject::connect(
+        m_scanner.get(), &Scanner::settingsChanged, m_dwell.get(),
+        [this](const ScannerSettings& settings) { m_dwell->setDwellTimeMs(settings.dwellTimeMs); });
 
     registerSentence(components, [this](const QString& text, const QString& sender) {
         communicate(text, sender);
@@ -138,32 +158,36 @@ HostSession::~HostSession()
     m_module.reset();
 }
 
-void HostSession::createCalibration(const QString& base)
+void HostSession::createCalibration()
 {
-    m_calibration = std::make_unique<Calibration>(
-        ScannerSettingsStore(m_module->hostComponents(), base), m_events);
+    m_calibration = std::make_unique<Calibration>(*m_scanner, m_events);
     Calibration* calibration = m_calibration.get();
     QObject::connect(calibration, &Calibration::opened, calibration, [this] {
         m_scanningBeforeCalibration = m_scanner->isEnabled();
         m_scanner->setEnabled(false);
-        // The panel holds the interval it was opened with and would store it back at its next
-        // change; opened again, it shows the one the calibration stored.
+        // The carer's panel and the calibration both set the interval: one at a time.
         if (QWidget* panel = m_scanner->panel()) {
             panel->close();
         }
     });
     QObject::connect(calibration, &Calibration::closed, calibration,
                      [this] { m_scanner->setEnabled(m_scanningBeforeCalibration); });
-    QObject::connect(
-        calibration, &Calibration::notStored, calibration, [this](const QString& reason) {
-            m_settingsStatus = tellCarer(QT_TR_NOOP("Settings cannot be stored: %1"), reason);
-            showStatus();
-        });
+    QObject::connect(m_scanner.get(), &Scanner::calibrationRequested, calibration,
+                     [this] { calibrate(); });
 }
 
-bool HostSession::onSwitch(SwitchKey key)
+bool HostSession::onSwitch(SwitchKey key, SwitchEdge edge)
 {
-    return m_calibration->isOpen() ? m_calibration->onSwitch(key) : m_scanner->onSwitch(key);
+    // A key goes up where it went down: a press that opened or closed the calibration on its way
+    // does not leave the scanner or the calibration with a key held for ever.
+    if (edge == SwitchEdge::Down && m_calibration->isOpen()) {
+        m_keysAtCalibration.insert(key);
+        return m_calibration->onSwitch(key);
+    }
+    if (edge == SwitchEdge::Up && m_keysAtCalibration.erase(key) > 0) {
+        return true;
+    }
+    return m_scanner->onSwitch(key, edge);
 }
 
 void HostSession::calibrate()
@@ -318,9 +342,20 @@ void HostSession::scannerHideVK()
     scripted(&identifier).HideVK();
 }
 
-QList<const QWidget*> HostSession::shownWindows() const
+void HostSession::pressSwitch(bool down)
 {
-    QList<const QWidget*> windows{m_window.get(), m_scanner->panel(), m_calibration->window()};
+    QWidget* window = m_scanner->currentWindow();
+    if (window == nullptr) {
+        throw Error(QStringLiteral("no scanning bar is shown"));
+    }
+    QKeyEvent key(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                  QStringLiteral(" "));
+    QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &key);
+}
+
+QList<QWidget*> HostSession::shownWindows() const
+{
+    QList<QWidget*> windows{m_window.get(), m_scanner->panel(), m_calibration->window()};
     windows.removeIf(
         [](const QWidget* window) { return window == nullptr || !window->isVisible(); });
     return windows;

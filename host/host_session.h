@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace halvenrow {
@@ -63,7 +64,8 @@ public:
     void scannerNextVK(const QString& clsid) override;
     void scannerCloseVK() override;
     void scannerHideVK() override;
-    QList<const QWidget*> shownWindows() const override;
+    void pressSwitch(bool down) override;
+    QList<QWidget*> shownWindows() const override;
     void quit(int status) override;
     // Opens the calibration of the scan interval, or brings it to the front.
     void calibrate() override;
@@ -80,9 +82,9 @@ private:
     void communicate(const QString& text, const QString& sender);
     void runCommand(const QString& text);
     // The person's switch: the calibration's while it is open, the scanner's otherwise.
-    bool onSwitch(SwitchKey key);
+    bool onSwitch(SwitchKey key, SwitchEdge edge);
     // The scanner rests while the calibration is open and goes on with what it stored.
-    void createCalibration(const QString& base);
+    void createCalibration();
     // The scannable component the scanner calls of a script go to, and its identifier.
     Scannable& scripted(QString* identifier);
 
@@ -94,6 +96,10 @@ private:
     QString m_speechStatus;
     QString m_scanningHint;
     bool m_afterTheBarDone = false;
+    // Whether the scanner took the left button going down in the host's window.
+    bool m_windowSwitchHeld = false;
+    // The keys that went down while the calibration was open: their releases are its own.
+    std::set<SwitchKey> m_keysAtCalibration;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<FirstPaintWatch> m_firstPaint;
     std::unique_ptr<Scanner> m_scanner;

@@ -220,9 +220,17 @@ void HostWindow::showSentences()
 void HostWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        emit switchClicked();
+        emit switchPressed();
     }
     QWidget::mousePressEvent(event);
+}
+
+void HostWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        emit switchReleased();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

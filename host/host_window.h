@@ -52,11 +52,14 @@ public:
 
 signals:
     void command(const QString& text);
-    void switchClicked();
+    // The left button going down and up again: the switch held as long as the button.
+    void switchPressed();
+    void switchReleased();
     void closed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -2,13 +2,15 @@
 
 #include "scanner_panel.h"
 
+#include <halvenrow/error.h>
 #include <halvenrow/scannable.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -17,13 +19,50 @@ namespace halvenrow::host {
 
 namespace {
 
-// Timer's nType.
+// Timer's nType for each level.
 constexpr int16_t kItemStep = 0;
 constexpr int16_t kGroupStep = 1;
 constexpr int16_t kWholeBarStep = 2;
-// In automatic scanning the next button is hidden: the ten picture buttons are the one group.
-constexpr std::array<int16_t, 1> kAutomaticGroups{1};
-constexpr int kItemsInGroup = 10;
+
+// The cue of the group step: the bar's messages. The bar names no group of its own.
+const QString kGroupCue = QStringLiteral("Μηνύματα");
+
+int16_t nTypeOf(ScanLevel level)
+{
+    switch (level) {
+    case ScanLevel::WholeBar:
+        return kWholeBarStep;
+    case ScanLevel::Group:
+        return kGroupStep;
+    case ScanLevel::Item:
+        return kItemStep;
+    }
+    return kWholeBarStep;
+}
+
+// The bars' direction keys and their select key.
+int barKey(SwitchKey key)
+{
+    switch (key) {
+    case SwitchKey::Select:
+        return Qt::Key_F1;
+    case SwitchKey::Up:
+        return Qt::Key_F2;
+    case SwitchKey::Right:
+        return Qt::Key_F3;
+    case SwitchKey::Down:
+        return Qt::Key_F4;
+    case SwitchKey::Left:
+        return Qt::Key_F5;
+    }
+    return Qt::Key_F1;
+}
+
+QString accessibleName(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : control->accessibleName();
+}
 
 // A scanner call that fails is the component's failure, not the end of the host's scanner.
 void guarded(const char* call, const std::function<void()>& work)
@@ -40,8 +79,16 @@ void guarded(const char* call, const std::function<void()>& work)
 Scanner::Scanner(ScannerSettingsStore store)
     : m_store(std::move(store))
 {
-    m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, &Scanner::tick);
+    m_clock.start();
+    m_timer.setSingleShot(true);
+    // A coarse timer may be 5 % late, which a person with a long interval would feel.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_enabled && !m_cycle.isEmpty()) {
+            carry(m_sequencer.advance(now()));
+            schedule();
+        }
+    });
 }
 
 Scanner::~Scanner()
@@ -56,7 +103,7 @@ void Scanner::addTarget(const ScanTarget& target)
 
 void Scanner::clearTargets()
 {
-    m_timer.stop();
+    stop();
     m_targets.clear();
     m_cycle.clear();
     m_joining.clear();
@@ -66,12 +113,33 @@ void Scanner::setEnabled(bool on)
 {
     m_enabled = on;
     if (!on) {
-        m_timer.stop();
+        stop();
         return;
     }
-    m_settings = m_store.load();
+    loadSettings();
     applyColours();
     restart();
+}
+
+ScannerSettings Scanner::currentSettings() const
+{
+    ScannerSettings loaded = m_store.load();
+    if (m_unstored) {
+        const int16_t mode = loaded.directedScanning;
+        loaded = m_settings;
+        loaded.directedScanning = mode;
+    }
+    return loaded;
+}
+
+void Scanner::loadSettings()
+{
+    m_settings = currentSettings();
+    m_sequencer.setSettings(m_settings);
+    if (m_panel != nullptr) {
+        m_panel->setSettings(m_settings);
+    }
+    emit settingsChanged(m_settings);
 }
 
 const ScanTarget* Scanner::target(const QString& identifier) const
@@ -86,17 +154,34 @@ const ScanTarget* Scanner::target(const QString& identifier) const
 
 const ScanTarget* Scanner::current() const
 {
-    return m_cycle.isEmpty() ? nullptr : target(m_cycle.at(m_current));
+    if (m_cycle.isEmpty()) {
+        return nullptr;
+    }
+    return target(m_cycle.at(std::min<qsizetype>(m_sequencer.bar(), m_cycle.size() - 1)));
+}
+
+QWidget* Scanner::windowOf(const ScanTarget& bar) const
+{
+    QWidget* window = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate->objectName() == bar.windowName && candidate->isVisible()) {
+            window = candidate;
+        }
+    }
+    return window;
+}
+
+QWidget* Scanner::currentWindow() const
+{
+    const ScanTarget* bar = current();
+    return bar != nullptr ? windowOf(*bar) : nullptr;
 }
 
 bool Scanner::isScanningWindow(const QWidget* window) const
 {
-    for (const ScanTarget& candidate : m_targets) {
-        if (candidate.windowName == window->objectName()) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(m_targets.begin(), m_targets.end(), [window](const ScanTarget& candidate) {
+        return candidate.windowName == window->objectName();
+    });
 }
 
 void Scanner::later(void (Scanner::*reaction)())
@@ -118,23 +203,33 @@ void Scanner::vkRemoveMe(const QString& identifier)
     if (index < 0) {
         return;
     }
+    // Nothing may step on the old cycle's places before the new one starts.
+    stop();
     m_cycle.removeAt(index);
-    if (m_current > index) {
-        --m_current;
+    qsizetype bar = m_sequencer.bar();
+    if (bar > index) {
+        --bar;
     }
-    if (m_current >= m_cycle.size()) {
-        m_current = 0;
-    }
+    m_sequencer.setBar(bar < m_cycle.size() ? static_cast<int>(bar) : 0);
     later(&Scanner::restart);
 }
 
 void Scanner::vkPressed(const QString& /*identifier*/)
 {
-    // A press through the switch restarts the cycle itself once the key is through.
-    if (!m_selecting && !m_restartPending) {
-        m_restartPending = true;
-        later(&Scanner::restart);
+    // The scanner's own F1 was carried out with its press; this one came from the person's
+    // click on the bar.
+    if (m_sendingKey) {
+        return;
     }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_enabled && !m_cycle.isEmpty()) {
+                carry(m_sequencer.pressedOnTheBar(now()));
+                schedule();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Scanner::vkShowScanner(const QString& /*identifier*/)
@@ -151,16 +246,19 @@ void Scanner::vkGoNext(const QString& identifier)
                 return;
             }
             const qsizetype from = m_cycle.indexOf(identifier);
-            m_current = ((from < 0 ? m_current : from) + 1) % m_cycle.size();
-            const QString next = m_cycle.at(m_current);
+            const qsizetype next = ((from < 0 ? m_sequencer.bar() : from) + 1) % m_cycle.size();
+            m_sequencer.setBar(static_cast<int>(next));
+            const QString nextBar = m_cycle.at(next);
             guarded("NextVK", [&] {
                 for (const QString& member : std::as_const(m_cycle)) {
-                    target(member)->component->NextVK(next);
+                    target(member)->component->NextVK(nextBar);
                 }
             });
-            emit stepped();
-            if (automatic()) {
+            emit handedOn(nextBar);
+            if (m_sequencer.automatic()) {
                 restart();
+            } else {
+                cueFocus(*target(nextBar));
             }
         },
         Qt::QueuedConnection);
@@ -168,6 +266,10 @@ void Scanner::vkGoNext(const QString& identifier)
 
 void Scanner::join()
 {
+    // Bars that register together join in one go; the later calls find nobody left to join.
+    if (m_joining.isEmpty()) {
+        return;
+    }
     for (const QString& identifier : std::as_const(m_joining)) {
         if (!m_cycle.contains(identifier)) {
             m_cycle.append(identifier);
@@ -177,7 +279,7 @@ void Scanner::join()
     if (!m_enabled) {
         return;
     }
-    m_settings = m_store.load();
+    loadSettings();
     applyColours();
     restart();
 }
@@ -195,127 +297,140 @@ void Scanner::applyColours()
 
 void Scanner::restart()
 {
-    m_restartPending = false;
     m_timer.stop();
-    if (!m_enabled || m_cycle.isEmpty() || !automatic()) {
-        return; // directed scanning lights nothing until the person's first key
+    if (!m_enabled || m_cycle.isEmpty()) {
+        m_sequencer.stop();
+        return;
     }
-    m_level = Level::WholeBars;
-    m_position = 0;
-    step(0, kWholeBarStep);
-    m_timer.start(m_settings.intervalMs);
+    // Directed scanning lights nothing until the person's first key.
+    carry(m_sequencer.restart(now(), static_cast<int>(m_cycle.size()), m_sequencer.bar()));
+    schedule();
 }
 
-void Scanner::tick()
+void Scanner::stop()
 {
-    if (!m_enabled || m_cycle.isEmpty()) {
+    m_timer.stop();
+    m_sequencer.stop();
+}
+
+void Scanner::schedule()
+{
+    const std::optional<ScanTime> deadline = m_sequencer.nextDeadline();
+    if (!deadline) {
         m_timer.stop();
         return;
     }
-    switch (m_level) {
-    case Level::WholeBars:
-        m_current = (m_current + 1) % m_cycle.size();
-        step(0, kWholeBarStep);
-        break;
-    case Level::Groups:
-        if (++m_position >= int(kAutomaticGroups.size())) {
-            restart();
-        } else {
-            step(kAutomaticGroups.at(m_position), kGroupStep);
+    m_timer.start(static_cast<int>(std::max<ScanTime>(0, *deadline - now())));
+}
+
+void Scanner::carry(const ScanSequencer::Actions& actions)
+{
+    for (const ScanAction& action : actions) {
+        if (action.kind != ScanAction::Kind::Counted && action.kind != ScanAction::Kind::Pass &&
+            action.step.bar >= m_cycle.size()) {
+            continue; // a bar that left the cycle meanwhile
         }
-        break;
-    case Level::Items:
-        if (++m_position >= kItemsInGroup) {
-            restart();
-        } else {
-            step(int16_t(m_position + 1), kItemStep);
+        switch (action.kind) {
+        case ScanAction::Kind::Counted:
+            emit pressCounted(action.key);
+            break;
+        case ScanAction::Kind::Light:
+            light(action.step);
+            break;
+        case ScanAction::Kind::Press:
+            sendKey(Qt::Key_F1);
+            break;
+        case ScanAction::Kind::Pass:
+            pass(action.key);
+            break;
         }
-        break;
     }
 }
 
-bool Scanner::onSwitch(SwitchKey key)
+void Scanner::light(const ScanStep& step)
 {
-    if (!m_enabled || current() == nullptr) {
-        return false;
-    }
-    if (automatic()) {
-        if (key != SwitchKey::Select) {
-            return false;
-        }
-        select();
-        return true;
-    }
-    switch (key) {
-    case SwitchKey::Select:
-        sendKey(Qt::Key_F1);
-        break;
-    case SwitchKey::Up:
-        sendKey(Qt::Key_F2);
-        break;
-    case SwitchKey::Right:
-        sendKey(Qt::Key_F3);
-        break;
-    case SwitchKey::Down:
-        sendKey(Qt::Key_F4);
-        break;
-    case SwitchKey::Left:
-        sendKey(Qt::Key_F5);
-        break;
-    }
-    return true;
-}
-
-void Scanner::select()
-{
-    switch (m_level) {
-    case Level::WholeBars:
-        m_level = Level::Groups;
-        m_position = 0;
-        step(kAutomaticGroups.front(), kGroupStep);
-        m_timer.start(m_settings.intervalMs);
-        break;
-    case Level::Groups:
-        m_level = Level::Items;
-        m_position = 0;
-        step(1, kItemStep);
-        m_timer.start(m_settings.intervalMs);
-        break;
-    case Level::Items:
-        m_selecting = true;
-        sendKey(Qt::Key_F1);
-        m_selecting = false;
-        restart();
-        break;
-    }
-}
-
-void Scanner::step(int16_t id, int16_t nType)
-{
-    const QString lit = m_cycle.at(m_current);
+    const QString lit = m_cycle.at(step.bar);
+    const auto id = static_cast<int16_t>(step.id);
     guarded("Timer", [&] {
         for (const QString& member : std::as_const(m_cycle)) {
-            target(member)->component->Timer(id, lit, nType);
+            target(member)->component->Timer(id, lit, nTypeOf(step.level));
         }
     });
-    emit stepped();
+    emit stepped(step.level, step.id, lit);
+    if (!m_settings.auditoryCues) {
+        return;
+    }
+    if (step.level == ScanLevel::Group) {
+        emit cued(kGroupCue);
+    } else if (step.level == ScanLevel::Item) {
+        cueFocus(*target(lit));
+    }
+}
+
+void Scanner::pass(SwitchKey key)
+{
+    const ScanTarget* bar = current();
+    if (bar == nullptr) {
+        return;
+    }
+    QWidget* window = windowOf(*bar);
+    const QWidget* focusBefore = window != nullptr ? window->focusWidget() : nullptr;
+    sendKey(barKey(key));
+    // A direction lights the next position; the select key lights the position only while
+    // nothing was lit, and otherwise presses the lit button, whose message then speaks.
+    window = windowOf(*bar);
+    if (key != SwitchKey::Select || (window != nullptr && window->focusWidget() != focusBefore)) {
+        cueFocus(*bar);
+    }
+}
+
+void Scanner::cueFocus(const ScanTarget& bar)
+{
+    if (!m_settings.auditoryCues) {
+        return;
+    }
+    const QWidget* window = windowOf(bar);
+    QWidget* focused = window != nullptr ? window->focusWidget() : nullptr;
+    // Only what the person can see lit is named: not the bar's focus holder, which lies outside
+    // the window while nothing is lit.
+    if (focused == nullptr || focused->visibleRegion().isEmpty()) {
+        return;
+    }
+    const QString name = accessibleName(focused);
+    if (!name.isEmpty()) {
+        emit cued(name);
+    }
+}
+
+bool Scanner::onSwitch(SwitchKey key, SwitchEdge edge)
+{
+    if (edge == SwitchEdge::Up) {
+        emit switched(key, edge);
+        carry(m_sequencer.switchUp(now(), key));
+        schedule();
+        return true;
+    }
+    if (!m_enabled || current() == nullptr ||
+        (m_sequencer.automatic() && key != SwitchKey::Select)) {
+        return false;
+    }
+    emit switched(key, edge);
+    carry(m_sequencer.switchDown(now(), key));
+    schedule();
+    return true;
 }
 
 void Scanner::sendKey(int qtKey)
 {
     const ScanTarget* bar = current();
-    QWidget* window = nullptr;
-    for (QWidget* candidate : QApplication::topLevelWidgets()) {
-        if (candidate->objectName() == bar->windowName && candidate->isVisible()) {
-            window = candidate;
-        }
-    }
+    QWidget* window = bar != nullptr ? windowOf(*bar) : nullptr;
     if (window == nullptr) {
         return;
     }
     // With nothing lit the bar's focus holder takes the key: in directed scanning it lights the
     // position, and no button the person did not see lit is pressed.
     const QPointer<QWidget> keep = window;
+    m_sendingKey = true;
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &press);
     if (keep != nullptr) {
@@ -324,6 +439,7 @@ void Scanner::sendKey(int qtKey)
         QCoreApplication::sendEvent(keep->focusWidget() ? keep->focusWidget() : keep.data(),
                                     &release);
     }
+    m_sendingKey = false;
 }
 
 QWidget* Scanner::panel() const
@@ -335,22 +451,45 @@ void Scanner::openPanel()
 {
     if (m_panel == nullptr) {
         m_panel = new ScannerPanel(m_settings);
-        connect(m_panel, &ScannerPanel::settingsChanged, this, &Scanner::applySettings);
+        connect(m_panel, &ScannerPanel::settingsChanged, this, &Scanner::changeSettings);
+        connect(m_panel, &ScannerPanel::calibrationRequested, this, &Scanner::calibrationRequested);
     }
     m_panel->show();
     m_panel->raise();
 }
 
-void Scanner::applySettings(const ScannerSettings& settings)
+std::optional<QString> Scanner::changeSettings(const ScannerSettings& settings)
 {
     const int16_t mode = m_settings.directedScanning;
     m_settings = settings;
     m_settings.directedScanning = mode;
-    m_store.save(m_settings);
+    m_sequencer.setSettings(m_settings);
+    if (m_panel != nullptr) {
+        m_panel->setSettings(m_settings);
+    }
+    emit settingsChanged(m_settings);
+    std::optional<QString> notStored;
+    try {
+        m_store.save(m_settings);
+        m_unstored = false;
+    } catch (const Error& error) {
+        // A read-only base, a full disk: the person goes on with the change all the same.
+        m_unstored = true;
+        notStored = error.message();
+        emit settingsNotStored(*notStored);
+    }
     if (m_enabled) {
         applyColours();
         restart();
     }
+    return notStored;
+}
+
+std::optional<QString> Scanner::changeInterval(int intervalMs)
+{
+    ScannerSettings settings = currentSettings();
+    settings.intervalMs = intervalMs;
+    return changeSettings(settings);
 }
 
 } // namespace halvenrow::host

@@ -18,6 +18,8 @@ namespace halvenrow::host {
 //   {"event":"Communicate","text":…,"sender":…}
 //   {"event":"VKInit","kind":1,"items":…,"identifier":…}, {"event":"VKRemoveMe","identifier":…},
 //   {"event":"VKPressed",…}, {"event":"VKShowScanner",…}, {"event":"VKGoNext",…}
+//   {"event":"step","level":…,"id":…,"identifier":…,"ms":…}, {"event":"cue","text":…,"ms":…}
+//   {"event":"switch","key":…,"state":"down"|"up","ms":…}, {"event":"press","key":…,"ms":…}
 //   {"event":"message","text":…}, {"event":"question","text":…,"title":…}
 //   {"event":"error","command":…,"reason":…}
 //   {"event":"calibration","what":…,…}
@@ -47,9 +49,12 @@ public:
     virtual void scannerHideVK() = 0;
     // Opens the calibration of the scan interval, or brings it to the front.
     virtual void calibrate() = 0;
+    // The person's switch (Space) going down or up on the scanning bar the scanner is on, as a
+    // key from the keyboard would. Throws Error when no scanning bar is shown.
+    virtual void pressSwitch(bool down) = 0;
     // The host's own windows on the screen (its window, the scanner's panel, the calibration),
-    // for the channel to read what they say.
-    virtual QList<const QWidget*> shownWindows() const = 0;
+    // for the channel to read what they say and to reach their controls.
+    virtual QList<QWidget*> shownWindows() const = 0;
     virtual void quit(int status) = 0;
 };
 

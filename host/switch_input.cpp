@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace halvenrow::host {
@@ -47,6 +48,11 @@ SwitchInput::~SwitchInput()
     qApp->removeEventFilter(this);
 }
 
+bool SwitchInput::held(SwitchKey meaning) const
+{
+    return std::find(m_held.cbegin(), m_held.cend(), meaning) != m_held.cend();
+}
+
 bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -56,20 +62,29 @@ bool SwitchInput::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyRelease) {
-        if (key->isAutoRepeat()) {
-            return m_held.contains(key->key());
-        }
-        return m_held.remove(key->key());
-    }
     if (key->isAutoRepeat()) {
         return m_held.contains(key->key());
     }
+    if (type == QEvent::KeyRelease) {
+        const auto found = m_held.constFind(key->key());
+        if (found == m_held.cend()) {
+            return false;
+        }
+        const SwitchKey meaning = *found;
+        m_held.erase(found);
+        if (!held(meaning)) {
+            m_handler(meaning, SwitchEdge::Up);
+        }
+        return true;
+    }
     const std::optional<SwitchKey> meaning = switchKey(*key);
-    if (!meaning || !m_windows(static_cast<QWidget*>(watched)->window()) || !m_handler(*meaning)) {
+    if (!meaning || !m_windows(static_cast<QWidget*>(watched)->window())) {
         return false;
     }
-    m_held.insert(key->key());
+    if (!held(*meaning) && !m_handler(*meaning, SwitchEdge::Down)) {
+        return false;
+    }
+    m_held.insert(key->key(), *meaning);
     return true;
 }
 

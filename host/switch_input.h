@@ -1,25 +1,27 @@
 #pragma once
 
+#include "switch_key.h"
+
+#include <QHash>
 #include <QObject>
-#include <QSet>
 
 #include <functional>
 
 namespace halvenrow::host {
 
-// What the person's keys mean to the scanner.
-enum class SwitchKey { Select, Up, Right, Down, Left };
-
 // The person's switch and direction keys, caught before any window sees them: Space and Enter
 // select, the arrow keys move. Only keys aimed at the host's own windows or a scanning bar are
 // taken, so a carer can still type into the component's other windows. A key the handler takes
-// is consumed with its release and its auto-repeats, so a held switch acts once.
+// as it goes down is the handler's until it comes up, with its auto-repeats, so a held switch
+// acts once and the handler can tell how long it was held. Keys of one meaning (Space and
+// Enter) are one switch: it is down while any of them is held.
 class SwitchInput : public QObject {
     Q_OBJECT
 
 public:
-    // handler says whether it took the key (the scanner may be off or in another mode).
-    using Handler = std::function<bool(SwitchKey)>;
+    // handler says whether it takes the key going down (the scanner may be off or in another
+    // mode); it is told of the release of every key it took.
+    using Handler = std::function<bool(SwitchKey, SwitchEdge)>;
     // Whether a top-level window is one whose keys are the person's switches.
     using WindowFilter = std::function<bool(const QWidget* window)>;
 
@@ -30,9 +32,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool held(SwitchKey meaning) const;
+
     Handler m_handler;
     WindowFilter m_windows;
-    QSet<int> m_held; // Qt keys whose press was taken
+    QHash<int, SwitchKey> m_held; // Qt keys whose press was taken, and what they mean
 };
 
 } // namespace halvenrow::host

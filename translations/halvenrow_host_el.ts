@@ -150,5 +150,41 @@ Proposed interval: %2 ms (now %3 ms)</source>
         <source>Highlight colour</source>
         <translation>Χρώμα επισήμανσης</translation>
     </message>
+    <message>
+        <source>First item delay</source>
+        <translation>Καθυστέρηση πρώτου στοιχείου</translation>
+    </message>
+    <message>
+        <source>Scan rounds</source>
+        <translation>Γύροι σάρωσης</translation>
+    </message>
+    <message>
+        <source>Acceptance time</source>
+        <translation>Χρόνος αποδοχής</translation>
+    </message>
+    <message>
+        <source>Post-selection pause</source>
+        <translation>Παύση μετά την επιλογή</translation>
+    </message>
+    <message>
+        <source>Dwell time</source>
+        <translation>Χρόνος παραμονής</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Ανενεργός</translation>
+    </message>
+    <message>
+        <source>Calibration trials</source>
+        <translation>Δοκιμές βαθμονόμησης</translation>
+    </message>
+    <message>
+        <source>Auditory cues</source>
+        <translation>Ηχητικές υποδείξεις</translation>
+    </message>
+    <message>
+        <source>Calibrate the interval…</source>
+        <translation>Βαθμονόμηση του διαστήματος…</translation>
+    </message>
 </context>
 </TS>

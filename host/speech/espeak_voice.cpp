@@ -25,6 +25,7 @@ struct Espeak {
     decltype(espeak_ng_SetVoiceByName)* setVoiceByName = nullptr;
     decltype(espeak_SetSynthCallback)* setSynthCallback = nullptr;
     decltype(espeak_Synth)* synth = nullptr;
+    decltype(espeak_SetParameter)* setParameter = nullptr;
 };
 
 Espeak g_espeak;
@@ -40,6 +41,7 @@ QString openEspeak()
     g_espeak.setSynthCallback =
         library.function<decltype(espeak_SetSynthCallback)>("espeak_SetSynthCallback");
     g_espeak.synth = library.function<decltype(espeak_Synth)>("espeak_Synth");
+    g_espeak.setParameter = library.function<decltype(espeak_SetParameter)>("espeak_SetParameter");
     return library.error();
 }
 
@@ -115,9 +117,12 @@ bool EspeakVoice::load(QString* error)
     return g_loaded;
 }
 
-void EspeakVoice::synthesize(const QByteArray& text, const BlockHandler& handler)
+void EspeakVoice::synthesize(const QByteArray& text, VoiceStyle style, const BlockHandler& handler)
 {
     const std::lock_guard lock(g_synthesizing);
+    // Synchronous synthesis takes the parameters at once, for the text that follows.
+    g_espeak.setParameter(espeakRATE, style.wordsPerMinute, 0);
+    g_espeak.setParameter(espeakVOLUME, style.volume, 0);
     g_handler = &handler;
     const espeak_ERROR result =
         g_espeak.synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,

@@ -30,6 +30,11 @@ constexpr auto kReconnectInterval = 1s;
 constexpr auto kIdleCheckInterval = 1s;
 // How long the destructor waits for a player thread that a hung server holds.
 constexpr auto kStopPatience = 2s;
+// How long a chunk handed to the server may still sound: the stream's target, and the sink's
+// own latency beyond it.
+constexpr auto kHeardAfterWrite = std::chrono::milliseconds(kTargetMs) + 30ms;
+
+using Clock = std::chrono::steady_clock;
 
 enum class Link { Connecting, Connected, Lost };
 
@@ -93,6 +98,8 @@ struct PulsePlayer::Shared {
     Utterance utterance = 0;
     std::deque<int16_t> queued; // of the utterance, not yet handed to the server
     bool flushWanted = false;
+    // Until when what the server was last given of the utterance may sound.
+    Clock::time_point audibleUntil;
 
     void run();
     pa_simple* connect();
@@ -203,6 +210,10 @@ void PulsePlayer::Shared::play(pa_simple* stream)
             setLink(Link::Lost, serverError(*pulse, "went away", error));
             return;
         }
+        if (!chunk.empty()) {
+            const std::lock_guard lock(mutex);
+            audibleUntil = Clock::now() + kHeardAfterWrite;
+        }
     }
 }
 
@@ -230,7 +241,15 @@ void PulsePlayer::cut(Utterance utterance)
     m_shared->utterance = utterance;
     m_shared->queued.clear();
     m_shared->flushWanted = true;
+    m_shared->audibleUntil = Clock::time_point();
     m_shared->changed.notify_all();
+}
+
+bool PulsePlayer::stillPlaying(Utterance utterance) const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->utterance == utterance &&
+           (!m_shared->queued.empty() || Clock::now() < m_shared->audibleUntil);
 }
 
 bool PulsePlayer::write(Utterance utterance, const int16_t* samples, int count)

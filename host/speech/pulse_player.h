@@ -28,6 +28,7 @@ public:
 
     void cut(Utterance utterance) override;
     bool write(Utterance utterance, const int16_t* samples, int count) override;
+    bool stillPlaying(Utterance utterance) const override;
 
     struct Shared;
 

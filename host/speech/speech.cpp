@@ -95,13 +95,41 @@ void Speech::start()
 
 void Speech::speak(const QString& text)
 {
+    say(text, kMessageVoice, false);
+}
+
+void Speech::cue(const QString& text)
+{
+    if (!messageToBeHeard()) {
+        say(text, kCueVoice, true);
+    }
+}
+
+void Speech::cutCue()
+{
+    if (m_latestIsCue && m_latest != 0) {
+        say(QString(), kCueVoice, true);
+    }
+}
+
+bool Speech::messageToBeHeard() const
+{
+    if (m_latest == 0 || m_latestIsCue) {
+        return false;
+    }
+    return m_synthesized.load() < m_latest || (m_output && m_output->stillPlaying(m_latest));
+}
+
+void Speech::say(const QString& text, VoiceStyle style, bool isCue)
+{
     const Utterance utterance = g_lastUtterance.fetch_add(1) + 1;
     m_latest = utterance;
+    m_latestIsCue = isCue;
     if (m_output) {
         m_output->cut(utterance);
     }
     // Before start() the text waits in the inbox for the speaking thread.
-    post({text.toUtf8(), utterance});
+    post({text.toUtf8(), utterance, style});
 }
 
 void Speech::post(Request request)
@@ -144,11 +172,13 @@ void Speech::sayRequests()
         }
         const Request request = *std::exchange(m_request, std::nullopt);
         lock.unlock();
-        if (loaded && request.utterance != 0) {
-            EspeakVoice::synthesize(request.text, [&](const int16_t* samples, int count) {
-                return m_output->write(request.utterance, samples, count);
-            });
+        if (loaded && !request.text.isEmpty()) {
+            EspeakVoice::synthesize(request.text, request.style,
+                                    [&](const int16_t* samples, int count) {
+                                        return m_output->write(request.utterance, samples, count);
+                                    });
         }
+        m_synthesized.store(request.utterance);
         lock.lock();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "espeak_voice.h"
 #include "speech_output.h"
 
 #include <QByteArray>
@@ -16,9 +17,10 @@
 namespace halvenrow::host {
 
 // The host's voice: speaks each text in Greek, a new text cutting off the one being spoken at
-// once, since the person waits for the latest button. espeak-ng synthesizes on a thread of the
-// voice's own and the samples are played through the sound server (or written to a WAV file),
-// so nothing of it runs on the caller's thread but handing texts over.
+// once, since the person waits for the latest button. It also speaks the scanner's cues, faster
+// and quieter than the messages; a cue never cuts off a message. espeak-ng synthesizes on a
+// thread of the voice's own and the samples are played through the sound server (or written to
+// a WAV file), so nothing of it runs on the caller's thread but handing texts over.
 class Speech : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,11 @@ public:
     // Cuts off what is being spoken, including what the sound server holds of it, and has
     // the text spoken.
     void speak(const QString& text);
+    // Speaks the text in the cue voice, cutting off a cue being spoken; nothing while a message
+    // is still to be heard, which the person waited for.
+    void cue(const QString& text);
+    // Cuts off a cue being spoken; a message goes on.
+    void cutCue();
 
     // The signals come from the voice's threads: an automatic connection to a receiver on
     // the user-interface thread is queued.
@@ -56,8 +63,12 @@ private:
     struct Request {
         QByteArray text;
         Utterance utterance = 0;
+        VoiceStyle style = kMessageVoice;
     };
 
+    // Cuts off what is being spoken and has the text said in the style (none: silence).
+    void say(const QString& text, VoiceStyle style, bool isCue);
+    bool messageToBeHeard() const;
     void post(Request request);
     // The speaking thread: loads the voice, then says the latest request, then waits.
     void sayRequests();
@@ -65,8 +76,11 @@ private:
 
     QString m_wavPath;
     std::unique_ptr<SpeechOutput> m_output;
-    // The last text handed over, on the caller's thread.
+    // The last text handed over, on the caller's thread, and whether it is a cue.
     Utterance m_latest = 0;
+    bool m_latestIsCue = false;
+    // The last utterance whose synthesis ended, on the speaking thread.
+    std::atomic<Utterance> m_synthesized{0};
     bool m_started = false;
     std::atomic<bool> m_heard{true};
     std::atomic<bool> m_voiceMissing{false};

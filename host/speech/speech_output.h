@@ -24,6 +24,8 @@ public:
     // Samples of the utterance, mono at the voice's rate. False when it was cut off or cannot
     // be heard, so that synthesis stops. May wait while enough is queued ahead of playback.
     virtual bool write(Utterance utterance, const int16_t* samples, int count) = 0;
+    // Whether samples of the utterance that were written are still to be heard. Returns at once.
+    virtual bool stillPlaying(Utterance /*utterance*/) const { return false; }
 };
 
 } // namespace halvenrow::host

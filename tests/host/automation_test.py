@@ -141,8 +141,8 @@ def direct_use_from_a_file(host, sample, work):
         error("click DialogHorA itButton1", "DialogHorA: not visible"),
         error("answer maybe", 'answer takes yes, no, ok, cancel, colour N or text "…"'),
         error("scanner Frob",
-              "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK, auto or "
-              "calibrate)"),
+              "unknown scanner call Frob (SetColor, Timer, NextVK, CloseVK, HideVK, auto, switch "
+              "or calibrate)"),
         error("scanner SetColor 255 0", "usage: scanner SetColor <bgColor> <fgColor> <mode>"),
         {"windows": [{"name": "Config", "visible": True}]},
         error("query DialogHorA itButton1 text", "DialogHorA: not loaded"),
@@ -209,8 +209,17 @@ def construction_round_with_answers(host, sample, work):
     expect_equal(status, 0, "the exit status")
 
 
+SCANNER_EVENTS = ("step", "cue", "switch", "press")
+
+
+def without_scanner_events(lines):
+    """The lines but the scanner's own reports of its steps, cues and switch presses."""
+    return [line for line in lines if line.get("event") not in SCANNER_EVENTS]
+
+
 def scan_events(lines):
-    return [(line["event"], line.get("text")) for line in lines if "event" in line]
+    return [(line["event"], line.get("text")) for line in without_scanner_events(lines)
+            if "event" in line]
 
 
 HOR = "{3AE064B0-E088-4E4C-9B64-8B9D4C5EAA88}"
@@ -273,7 +282,8 @@ def nothing_lit_takes_no_press(host, sample, work):
         # Directed, the switch lights the first button; automatic, the scanner lights the group.
         switched = [focused("itButton1" if directed else "command1"),
                     {"window": bar, "control": "Frame1", "colour": HIGHLIGHT}]
-        expect_equal([line for line in lines if line.get("event") != "VKInit"],
+        expect_equal([line for line in without_scanner_events(lines)
+                      if line.get("event") != "VKInit"],
                      [focused("command1")] + switched + [focused("command1")] + switched,
                      "what the bar shows around the first switch press, %s\n%s" % (what, stderr))
         expect_equal(scan_events(lines), [("VKInit", None)] * 2,
@@ -316,7 +326,11 @@ HOST_TEXTS = {
         "panel": "Σαρωτής",
         "colours": ["Μαύρο", "Σκούρο γκρι", "Λευκό", "Κίτρινο", "Πορτοκαλί", "Κόκκινο",
                     "Πράσινο", "Μπλε"],
-        "rows": ["Διάστημα βήματος", "Χρώμα φόντου", "Χρώμα επισήμανσης"],
+        "rows": ["Διάστημα βήματος", "Χρώμα φόντου", "Χρώμα επισήμανσης", "Ηχητικές υποδείξεις",
+                 "Καθυστέρηση πρώτου στοιχείου", "Γύροι σάρωσης", "Χρόνος αποδοχής",
+                 "Παύση μετά την επιλογή", "Χρόνος παραμονής", "Δοκιμές βαθμονόμησης"],
+        "off": "Ανενεργός",
+        "calibrate": "Βαθμονόμηση του διαστήματος…",
     },
     "en": {
         "caption": "Halvenrow host",
@@ -327,9 +341,24 @@ HOST_TEXTS = {
                    "Invisible"],
         "panel": "Scanner",
         "colours": ["Black", "Dark grey", "White", "Yellow", "Orange", "Red", "Green", "Blue"],
-        "rows": ["Step interval", "Rest colour", "Highlight colour"],
+        "rows": ["Step interval", "Rest colour", "Highlight colour", "Auditory cues",
+                 "First item delay", "Scan rounds", "Acceptance time", "Post-selection pause",
+                 "Dwell time", "Calibration trials"],
+        "off": "Off",
+        "calibrate": "Calibrate the interval…",
     },
 }
+
+
+def panel_texts(texts):
+    """What the scanner's panel shows with the default settings: each row's value, then its
+    label (the colours' lists, the cues' check box, which has no text of its own)."""
+    values = [["1200 ms"], texts["colours"], texts["colours"], [], ["0 ms"], ["1"], ["0 ms"],
+              ["0 ms"], [texts["off"]], ["10"]]
+    shown = []
+    for value, row in zip(values, texts["rows"]):
+        shown += value + [row]
+    return shown + [texts["calibrate"]]
 
 
 def the_host_speaks_the_locales_language(host, sample, work):
@@ -350,8 +379,7 @@ def the_host_speaks_the_locales_language(host, sample, work):
         texts = HOST_TEXTS[language]
         expect_equal([line for line in lines if "host" in line], [{"host": [
             {"name": "HalvenrowHost", "caption": texts["caption"], "texts": texts["window"]},
-            {"name": "ScannerPanel", "caption": texts["panel"],
-             "texts": ["1200 ms"] + texts["colours"] * 2 + texts["rows"]},
+            {"name": "ScannerPanel", "caption": texts["panel"], "texts": panel_texts(texts)},
         ]}], what)
         expect_equal(status, 0, "the exit status under %s" % locale)
 

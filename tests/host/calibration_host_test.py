@@ -230,8 +230,8 @@ def calibrate_by_switch(executable, sample, work, language):
                      ["VKPressed", "Communicate"],
                      "what reached the bar: only the presses after the calibration")
 
-        # A second calibration, cancelled: the interval stays.
-        host.send("scanner calibrate")
+        # A second calibration, from the panel's button, cancelled: the interval stays.
+        host.send("click ScannerPanel Calibrate")
         host.calibration("opened", targets=TARGETS, interval=proposal)
         answer_targets(host)
         host.calibration("proposal")

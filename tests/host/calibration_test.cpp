@@ -199,7 +199,8 @@ protected:
 
     HostEvents events;
     QList<QJsonObject> reported;
-    Calibration calibration{store(), events, kQuick};
+    Scanner scanner{store()};
+    Calibration calibration{scanner, events, kQuick};
 };
 
 TEST_F(CalibrationTest, acceptStoresTheProposedIntervalAndKeepsTheOtherSettings)
@@ -219,6 +220,7 @@ TEST_F(CalibrationTest, acceptStoresTheProposedIntervalAndKeepsTheOtherSettings)
     EXPECT_EQ(closed.size(), 1);
     EXPECT_FALSE(calibration.isOpen());
     EXPECT_FALSE(calibration.onSwitch(SwitchKey::Select));
+    EXPECT_EQ(scanner.settings().intervalMs, proposal) << "the scanner goes on with it";
     const ScannerSettings stored = store().load();
     EXPECT_EQ(stored.intervalMs, proposal);
     EXPECT_EQ(stored.dwellTimeMs, 900);
@@ -232,12 +234,12 @@ TEST_F(CalibrationTest, acceptStoresTheProposedIntervalAndKeepsTheOtherSettings)
                                             {"stored", true}}));
 }
 
-TEST_F(CalibrationTest, anIntervalThatCannotBeStoredIsToldAndTheCalibrationCloses)
+TEST_F(CalibrationTest, anIntervalThatCannotBeStoredIsToldHoldsForTheSessionAndTheCalibrationCloses)
 {
     // Neither read nor replaced: the defaults hold and the save fails.
     ASSERT_EQ(::mkfifo(nativeFile(QStringLiteral("Settings.ini")).toLocal8Bit().constData(), 0600),
               0);
-    QSignalSpy notStored(&calibration, &Calibration::notStored);
+    QSignalSpy notStored(&scanner, &Scanner::settingsNotStored);
     QSignalSpy closed(&calibration, &Calibration::closed);
     calibrateUpTo(CalibrationChoice::Accept);
     if (HasFatalFailure()) {
@@ -250,6 +252,9 @@ TEST_F(CalibrationTest, anIntervalThatCannotBeStoredIsToldAndTheCalibrationClose
     EXPECT_EQ(closed.size(), 1);
     EXPECT_FALSE(calibration.isOpen());
     EXPECT_EQ(reported.last().value(QStringLiteral("stored")), false);
+    EXPECT_EQ(scanner.currentSettings().intervalMs,
+              reported.last().value(QStringLiteral("interval")).toInt())
+        << "the interval holds for the session all the same";
 }
 
 TEST_F(CalibrationTest, theDirectionKeysAreTakenAndMeanNothingWhileItIsOpen)

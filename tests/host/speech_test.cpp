@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,12 +33,12 @@ const QString kLongText = QStringLiteral("Θέλω να πάω στην τουα
                                          "Κρυώνω, φέρε μου μια κουβέρτα.");
 const QString kWord = QStringLiteral("Βοήθεια");
 
-heard::Samples synthesized(const QString& text)
+heard::Samples synthesized(const QString& text, VoiceStyle style = kMessageVoice)
 {
     heard::Samples samples;
     QString error;
     if (EspeakVoice::load(&error)) {
-        EspeakVoice::synthesize(text.toUtf8(), [&](const int16_t* block, int count) {
+        EspeakVoice::synthesize(text.toUtf8(), style, [&](const int16_t* block, int count) {
             samples.insert(samples.end(), block, block + count);
             return true;
         });
@@ -151,6 +153,156 @@ TEST_F(HostSpeech, aTextSpokenBeforeTheVoiceIsReadyIsHeardWhenItIs)
     speech.speak(kWord);
     EXPECT_TRUE(heardFrom(from)) << "the word was not heard";
     EXPECT_EQ(reports.ready, 1);
+}
+
+// The loudness of the samples: their root mean square.
+double loudness(const heard::Samples& samples, std::int64_t from, std::int64_t to)
+{
+    double sum = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        sum += double(samples[size_t(i)]) * samples[size_t(i)];
+    }
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+// The sound that starts after the given sample, up to its last audible sample before a
+// quarter of a second of silence.
+struct Heard {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    double loudness = 0;
+};
+
+TEST_F(HostSpeech, theCueVoiceIsFasterAndQuieterThanTheMessageVoice)
+{
+    Speech speech;
+    SpeechReports reports(speech);
+    speech.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.ready == 1; }, kPatienceMs));
+    const QString text = QStringLiteral("Θέλω να πάω στην τουαλέτα");
+
+    const auto hear = [&](const std::function<void()>& say) {
+        const std::int64_t from = m_recording->sampleCount();
+        say();
+        Heard sound;
+        const std::optional<std::int64_t> first = heardFrom(from);
+        EXPECT_TRUE(first) << "nothing was heard";
+        sound.first = first.value_or(from);
+        heard::Samples recorded;
+        std::optional<std::int64_t> last;
+        // Until a quarter of a second of silence follows the sound: then it has ended.
+        (void)QTest::qWaitFor(
+            [&] {
+                recorded = m_recording->samplesFrom(0);
+                last = heard::lastAudible(recorded, sound.first, std::int64_t(recorded.size()));
+                return last && std::int64_t(recorded.size()) - *last > kRate / 4;
+            },
+            kPatienceMs);
+        sound.last = last.value_or(sound.first);
+        sound.loudness = loudness(recorded, sound.first, sound.last + 1);
+        return sound;
+    };
+    const Heard message = hear([&] { speech.speak(text); });
+    // After the message has been heard the cue is spoken, not dropped.
+    const Heard cue = hear([&] { speech.cue(text); });
+
+    EXPECT_LT(double(cue.last - cue.first), 0.8 * double(message.last - message.first));
+    EXPECT_LT(cue.loudness, 0.6 * message.loudness);
+    EXPECT_GT(cue.loudness, 0.2 * message.loudness) << "the cue is hardly heard";
+}
+
+// What comes after a text that is being spoken: whether it is cut off, and by what.
+struct CutCase {
+    const char* name;
+    bool firstIsCue;
+    std::function<void(Speech&)> then;
+    enum { CutByWord, CutToSilence, NotCut } outcome;
+    VoiceStyle wordStyle = kCueVoice;
+};
+
+// What cuts in: a few words, since one word in the fast cue voice is too short for the shape of
+// its loudness to be told from another's with certainty.
+const QString kCutter = QStringLiteral("Πονάει το κεφάλι μου");
+
+const CutCase kCutCases[] = {
+    {"theNextCueCutsOffACue", true, [](Speech& s) { s.cue(kCutter); }, CutCase::CutByWord},
+    {"aPressCutsOffACue", true, [](Speech& s) { s.cutCue(); }, CutCase::CutToSilence},
+    {"aMessageCutsOffACue", true, [](Speech& s) { s.speak(kCutter); }, CutCase::CutByWord,
+     kMessageVoice},
+    {"aCueNeverCutsOffAMessage", false, [](Speech& s) { s.cue(kCutter); }, CutCase::NotCut},
+    {"aPressLeavesAMessageAlone", false, [](Speech& s) { s.cutCue(); }, CutCase::NotCut},
+};
+
+void PrintTo(const CutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostSpeechCut : public HostSpeech, public ::testing::WithParamInterface<CutCase> {};
+
+INSTANTIATE_TEST_SUITE_P(HostSpeech, HostSpeechCut, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(HostSpeechCut, whileATextIsSpoken)
+{
+    const CutCase& c = GetParam();
+    const VoiceStyle firstStyle = c.firstIsCue ? kCueVoice : kMessageVoice;
+    const heard::Samples first = synthesized(kLongText, firstStyle);
+    const heard::Samples word = synthesized(kCutter, c.wordStyle);
+    ASSERT_FALSE(first.empty());
+    Speech speech;
+    SpeechReports reports(speech);
+    speech.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.ready == 1; }, kPatienceMs));
+
+    const std::int64_t from = m_recording->sampleCount();
+    if (c.firstIsCue) {
+        speech.cue(kLongText);
+    } else {
+        speech.speak(kLongText);
+    }
+    const std::optional<std::int64_t> firstHeard = heardFrom(from);
+    ASSERT_TRUE(firstHeard) << "the long text was not heard";
+    QTest::qWait(300);
+    const std::int64_t cutAt = m_recording->sampleCount();
+    c.then(speech);
+
+    switch (c.outcome) {
+    case CutCase::CutByWord: {
+        const heard::Samples recorded = recordedAfter(std::int64_t(word.size()) + kRate);
+        const std::optional<heard::Cut> cut = heard::findCut(recorded, cutAt, word, kRate);
+        ASSERT_TRUE(cut) << "nothing was heard after the cut";
+        EXPECT_GT(cut->likeness, 0.8) << "what followed the cut does not sound like the word";
+        EXPECT_LT(cut->oldSilent - cutAt, kRate / 5) << "the long text went on after the cut";
+        break;
+    }
+    case CutCase::CutToSilence: {
+        const heard::Samples recorded = recordedAfter(kRate);
+        const std::optional<std::int64_t> last =
+            heard::lastAudible(recorded, cutAt, std::int64_t(recorded.size()));
+        EXPECT_LT(last.value_or(cutAt) - cutAt, kRate / 5) << "the long text went on";
+        break;
+    }
+    case CutCase::NotCut: {
+        // The whole text is heard, and nothing after it.
+        const std::int64_t length = std::int64_t(first.size());
+        const heard::Samples recorded = recordedAfter(*firstHeard + length - cutAt + kRate);
+        const std::optional<std::int64_t> synthesizedFirst = heard::firstAudible(first, 0, length);
+        ASSERT_TRUE(synthesizedFirst);
+        const std::int64_t audibleLength = length - *synthesizedFirst;
+        EXPECT_GT(
+            heard::likeness(recorded, *firstHeard, first, *synthesizedFirst, audibleLength, kRate),
+            0.8)
+            << "what was heard is not the whole long text";
+        const std::optional<std::int64_t> last =
+            heard::lastAudible(recorded, *firstHeard, std::int64_t(recorded.size()));
+        ASSERT_TRUE(last);
+        EXPECT_GT(*last - *firstHeard, audibleLength - kRate / 2) << "the text was cut off";
+        EXPECT_LT(*last - *firstHeard, audibleLength + kRate / 10) << "something followed it";
+        break;
+    }
+    }
+    EXPECT_EQ(reports.unavailable, 0) << reports.reason.toStdString();
 }
 
 // The host starts its voice once the bar is painted; a press before that is heard all the same.

@@ -1,6 +1,7 @@
 #include "scanner.h"
 
 #include "scanner_panel.h"
+#include "window_placement.h"
 
 #include <halvenrow/error.h>
 #include <halvenrow/scannable.h>
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -453,6 +455,17 @@ void Scanner::openPanel()
         m_panel = new ScannerPanel(m_settings);
         connect(m_panel, &ScannerPanel::settingsChanged, this, &Scanner::changeSettings);
         connect(m_panel, &ScannerPanel::calibrationRequested, this, &Scanner::calibrationRequested);
+        // Without a window manager to place it, a new window would open under the bars.
+        QList<QRect> bars;
+        for (const ScanTarget& target : m_targets) {
+            if (const QWidget* window = windowOf(target)) {
+                bars.append(window->frameGeometry());
+            }
+        }
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        m_panel->adjustSize();
+        m_panel->move(cornerApart(m_panel->frameGeometry().size(),
+                                  screen != nullptr ? screen->availableGeometry() : QRect(), bars));
     }
     m_panel->show();
     m_panel->raise();

@@ -128,6 +128,8 @@ QComboBox* ScannerPanel::colourChoice(const QString& key, const QColor& selected
 {
     auto* choice = new QComboBox(this);
     choice->setObjectName(key);
+    // Wide enough for the longest colour's name in either language.
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const auto& [name, colour] : kColours) {
         choice->addItem(swatch(colour), tr(name), colour);
     }

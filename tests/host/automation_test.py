@@ -13,18 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+from host_tests import read_only, run_tests
+
 PUBLISHER = "{187BEF5A-1E7B-4F82-9952-55B48E45D23A}"
 TIMEOUT_S = 60
-
-
-def read_only(command, base):
-    """The command in a mount namespace of its own where the base directory is read-only (a user
-    namespace too when the test is not root: root writes through any file's permissions)."""
-    namespace = ["unshare", "--mount", "--propagation", "private"]
-    if os.geteuid() != 0:
-        namespace.insert(1, "--map-root-user")
-    mount = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"'
-    return namespace + ["sh", "-c", mount, "sh", base] + command
 
 
 LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
@@ -392,17 +384,7 @@ def main():
              nothing_lit_takes_no_press, a_read_only_base_still_gives_a_bar,
              a_relative_script_is_found_where_the_host_started,
              the_host_speaks_the_locales_language]
-    failed = 0
-    with tempfile.TemporaryDirectory(prefix="halvenrow-automation-") as work:
-        for test in tests:
-            try:
-                test(host, sample, work)
-                print("ok", test.__name__)
-            except (AssertionError, subprocess.TimeoutExpired) as failure:
-                failed += 1
-                print("FAILED", test.__name__, failure, sep="\n")
-    print("%d passed, %d failed" % (len(tests) - failed, failed))
-    return 1 if failed else 0
+    return run_tests(tests, host, sample, prefix="halvenrow-automation-")
 
 
 if __name__ == "__main__":

@@ -23,22 +23,14 @@ import tempfile
 import threading
 import time
 
+from host_tests import read_only, run_tests
+
 PATIENCE_S = 30
 GROUP_CUE = "Μηνύματα"
 NEXT_CUE = "Επόμενο"
 NOT_STORED = "Settings cannot be stored"
 
 BARS = {"scan-hor": "DialogHorS", "scan-ver": "DialogVerS"}
-
-
-def read_only(command, base):
-    """The command in a mount namespace of its own where the base directory is read-only (a user
-    namespace too when the test is not root: root writes through any file's permissions)."""
-    namespace = ["unshare", "--mount", "--propagation", "private"]
-    if os.geteuid() != 0:
-        namespace.insert(1, "--map-root-user")
-    mount = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"'
-    return namespace + ["sh", "-c", mount, "sh", base] + command
 
 
 class Host:
@@ -480,17 +472,7 @@ def main():
              acceptance_time_in_directed_scanning, post_selection_pause,
              post_selection_pause_in_directed_scanning, panel_changes_apply_and_are_stored,
              a_panel_change_that_cannot_be_stored_applies_for_the_session]
-    failed = 0
-    with tempfile.TemporaryDirectory(prefix="halvenrow-scanner-") as work:
-        for test in tests:
-            try:
-                test(host, sample, work)
-                print("ok", test.__name__)
-            except (AssertionError, OSError, subprocess.TimeoutExpired) as failure:
-                failed += 1
-                print("FAILED", test.__name__, failure, sep="\n")
-    print("%d passed, %d failed" % (len(tests) - failed, failed))
-    return 1 if failed else 0
+    return run_tests(tests, host, sample, prefix="halvenrow-scanner-")
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ import tempfile
 import threading
 import time
 
+from host_tests import run_tests
+
 RATE = 22050
 PATIENCE_S = 15
 AUDIBLE = 64
@@ -206,17 +208,7 @@ def main():
     host, sample = sys.argv[1], sys.argv[2]
     tests = [speech_goes_with_the_server_and_comes_back,
              no_server_is_reported_once_and_the_bar_works]
-    failed = 0
-    with tempfile.TemporaryDirectory(prefix="halvenrow-speech-") as work:
-        for test in tests:
-            try:
-                test(host, sample, work)
-                print("ok", test.__name__)
-            except (AssertionError, OSError, subprocess.TimeoutExpired) as failure:
-                failed += 1
-                print("FAILED", test.__name__, failure, sep="\n")
-    print("%d passed, %d failed" % (len(tests) - failed, failed))
-    return 1 if failed else 0
+    return run_tests(tests, host, sample, prefix="halvenrow-speech-")
 
 
 if __name__ == "__main__":

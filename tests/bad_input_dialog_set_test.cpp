@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -74,13 +73,7 @@ QList<QByteArray> numberedLines(const QByteArray& prefix, int count)
 
 QByteArray redPng()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing::pngOf(QSize(8, 8), Qt::red);
 }
 
 QByteArray contentOf(const QString& path)

@@ -1,10 +1,10 @@
 #include "controls/picture_reader.h"
 
+#include "support/pictures.h"
+
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -30,13 +30,7 @@ QByteArray svgRoot(const QByteArray& attributes)
 
 QByteArray redPng()
 {
-    QImage image(24, 12, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing::pngOf(QSize(24, 12), Qt::red);
 }
 
 // What Qt's own reader makes of the file, as the component showed it before it read SVG sizes

@@ -2,6 +2,11 @@
 
 #include "controls/picture_decoder.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QTest>
 
 namespace halvenrow::testing {
@@ -11,6 +16,18 @@ namespace halvenrow::testing {
 inline bool waitForPictures(int timeoutMs = 5000)
 {
     return QTest::qWaitFor([] { return !PictureDecoder::busy(); }, timeoutMs);
+}
+
+// The bytes of a PNG file of one colour.
+inline QByteArray pngOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace halvenrow::testing

@@ -51,11 +51,6 @@ void ModuleContext::setPrompts(std::unique_ptr<Prompts> prompts)
     m_prompts = prompts != nullptr ? std::move(prompts) : std::make_unique<QtPrompts>();
 }
 
-ModuleContext* loadedModuleContext()
-{
-    return g_current;
-}
-
 ModuleContext& moduleContext()
 {
     if (g_current == nullptr) {

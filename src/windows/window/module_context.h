@@ -43,8 +43,6 @@ public:
 
 // The context of the component now loaded; throws Error when none is.
 ModuleContext& moduleContext();
-// The same, or nullptr when no component is loaded.
-ModuleContext* loadedModuleContext();
 // Shorthand.
 WindowRegistry& windowRegistry();
 
